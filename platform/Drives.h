@@ -1,0 +1,42 @@
+#pragma once
+// The drive table: which drive letters exist and which POSIX folder each stands for.
+//
+// With a Wine prefix ($WINEPREFIX, else ~/.wine when it has a dosdevices folder) each
+// link dosdevices/x: is drive X (names with two colons are devices and are skipped).
+// Without a prefix, C: is the home folder and Z: is "/".
+// The table is read again on every call, so a test may change $WINEPREFIX or $HOME freely.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class DriveType {   // values of GetDriveType
+    Unknown = 0,
+    NoRootDir = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6,
+};
+
+struct Drive {
+    char letter = 'C';          // upper case
+    DriveType type = DriveType::Fixed;
+    std::string root;           // POSIX folder the drive stands for, no trailing '/' except "/"
+    bool hasMedium = true;      // false when that folder is missing
+    std::string volumeLabel;    // "" when none or unreadable
+    std::string networkName;    // for Remote drives
+};
+
+// The drives present, in letter order.
+std::vector<Drive> GetLogicalDrives();
+
+// The drive of that letter (either case), if present.
+std::optional<Drive> FindDrive(char letter);
+
+// The Wine prefix in use, or "" when there is none.
+std::string WinePrefix();
+
+} // namespace platform

@@ -1,0 +1,108 @@
+#pragma once
+// Files and folders in Windows terms: attributes, DOS time stamps, folder creation and
+// listing, and the file handles the copy uses. Paths are Windows paths; every call
+// returns or reports Windows error codes (WinError.h).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace attr {
+inline constexpr std::uint32_t ReadOnly = 0x01;
+inline constexpr std::uint32_t Hidden = 0x02;     // names beginning with "."
+inline constexpr std::uint32_t System = 0x04;     // never set here
+inline constexpr std::uint32_t Directory = 0x10;
+inline constexpr std::uint32_t Archive = 0x20;    // every file that is not a folder
+inline constexpr std::uint32_t Normal = 0x80;     // only when no other bit is set
+inline constexpr std::uint32_t Invalid = 0xFFFFFFFF;
+} // namespace attr
+
+// GetFileAttributes: the attributes, or attr::Invalid with *error set to why.
+std::uint32_t GetFileAttributes(std::string_view path, int* error = nullptr);
+
+// The last-write time packed as a DOS date and time in local time (high 16 bits
+// (year-1980)*512 + month*32 + day, low 16 bits hour*2048 + minute*32 + seconds/2),
+// or -1 when the name does not exist, names a folder, or its time is outside 1980-2107.
+std::int32_t FileAge(std::string_view path);
+
+// The last-write time to the nanosecond, for telling apart two writes within the
+// same two seconds. False when the name does not exist or names a folder.
+struct WriteTime {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    friend bool operator==(const WriteTime&, const WriteTime&) = default;
+};
+bool GetLastWriteTime(std::string_view path, WriteTime& time);
+
+// CreateDirectory: one level (the parent must exist). Returns 0 or the code:
+// 183 exists already (folder or file), 3 parent missing, 5 refused, 19 read-only
+// medium, 123 invalid name, 112 disk full.
+int CreateDirectory(std::string_view path);
+
+struct FindData {
+    std::string name;             // as stored on disk
+    std::uint32_t attributes = 0;
+};
+
+// The entries of a folder (without "." and ".."), unsorted. `needed` names the
+// attribute bits the caller must have exactly; Directory, Hidden and Archive always
+// are, ReadOnly only when asked for (it costs a stat of each file), so a listing of a
+// large folder touches no inode it does not have to. Returns 0 or the folder's code.
+int FindFiles(std::string_view folder, std::vector<FindData>& entries,
+              std::uint32_t needed = attr::Directory | attr::Hidden | attr::Archive);
+
+// A handle on an open file; closes itself. Reads and writes return the byte count,
+// or -1 with LastError() set.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    long Read(void* buffer, std::size_t size);
+    // Writes every byte (retrying short writes); -1 on failure.
+    long Write(const void* buffer, std::size_t size);
+    // Closes; 0 or the code of a failure the system reported at close.
+    int Close();
+    int LastError() const { return lastError_; }
+
+    // For the replacement created by CreateReplacement: renames the new content over
+    // the final name. Returns 0 or the code; the temporary file is gone either way.
+    int Commit();
+
+private:
+    friend int OpenForSharedRead(std::string_view, File&);
+    friend int CreateAlways(std::string_view, File&);
+    friend int CreateReplacement(std::string_view, File&);
+    void Abandon();
+    int fd_ = -1;
+    int lastError_ = 0;
+    std::string tempPath_;   // POSIX path of an uncommitted replacement
+    std::string finalPath_;  // POSIX path it replaces on Commit
+};
+
+// CreateFile for reading with read sharing only: refuses (err::SharingViolation)
+// a file another program holds open for writing where the system can tell (a read
+// lease); a folder gives err::AccessDenied, a missing name 2 or 3.
+int OpenForSharedRead(std::string_view path, File& file);
+
+// CreateFile with create-always: empties or creates the file in place.
+int CreateAlways(std::string_view path, File& file);
+
+// Creates the destination's new content as a temporary file in the same folder;
+// File::Commit() puts it in place in one step, and a File destroyed or closed without
+// Commit() leaves the earlier file untouched and no temporary behind. Fails as
+// create-always would: a folder or a read-only file of that name gives
+// err::AccessDenied, a missing folder err::PathNotFound.
+int CreateReplacement(std::string_view path, File& file);
+
+// DeleteFile: 0 or the code.
+int DeleteFile(std::string_view path);
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// Windows paths (UTF-8 strings such as "C:\Scn\Src\Tower.xml") and their POSIX twins.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// GetFullPathName: the absolute form of a path, as Windows expands it.
+// '\' and '/' both separate and come out as '\'; "." and ".." fold (".." above a
+// root stays at the root); a trailing separator survives as '\'; "C:name" is taken
+// against drive C:'s own current folder, "\name" against the current drive's root,
+// a bare name against the current folder. The drive letter comes out upper case.
+// Returns 0 and sets `full`, or err::InvalidName for a path Windows cannot name here
+// (empty, two leading separators, a drive that is not a letter, a forbidden character).
+// No length limit is applied.
+int GetFullPathName(std::string_view path, std::string& full);
+
+// The file-name part: the text after the last '\' or ':' ('/' is not a separator here).
+std::string_view ExtractFileName(std::string_view path);
+
+// The folder part up to and including the last '\' or ':'.
+std::string_view ExtractFilePath(std::string_view path);
+
+// The process's current folder, a full Windows path ("C:\" at a root, else no trailing '\').
+std::string GetCurrentDirectory();
+
+// SetCurrentDirectory: makes the folder current (for its drive and for the process,
+// which also moves the working directory). Returns 0, or the code of why it cannot
+// be entered: 2 last element missing, 3 parent or drive missing, 5 refused,
+// 21 drive without medium, 123 invalid name, 267 a file where a folder is expected.
+int SetCurrentDirectory(std::string_view path);
+
+// The folder last current on that drive ("X:\" when there is none yet).
+std::string GetDriveCurrentDirectory(char letter);
+
+// Forgets every drive's current folder; the process's current folder becomes the
+// working directory's twin (or C:\ when it has none). For tests that swap drive tables.
+void ResetCurrentDirectories();
+
+// The POSIX twin of a Windows path, through the drive table. Each element that is
+// not on disk under its exact name is looked up without regard to case; elements that
+// do not exist are kept as written. A trailing '\' becomes a trailing '/'.
+// Returns 0, err::InvalidName, err::PathNotFound (no such drive) or err::NotReady.
+int ToPosixPath(std::string_view windowsPath, std::string& posixPath);
+
+// The Windows twin of a POSIX absolute path: the drive whose root is the longest
+// prefix of it. Returns false when no drive holds it.
+bool FromPosixPath(std::string_view posixPath, std::string& windowsPath);
+
+// The Windows code for a missing POSIX path: err::FileNotFound when its parent
+// folder exists, err::PathNotFound otherwise.
+int MissingPathError(std::string_view posixPath);
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// ShellExecute: starts a program the way the Windows shell does, with its result codes.
+//
+// The program is a Windows path resolved through the drive table; a name without a
+// folder is looked for in the working folder, then on PATH, without regard to case and
+// with or without ".exe". A native executable (ELF, or a "#!" script with the run bit)
+// runs directly; a Windows program ("MZ" header) runs through wine when it is installed
+// (with WINEDEBUG=-all unless the user set it). "Notepad.exe" stands for the system's
+// plain-text editor. The parameters reach the program as one argument (none when empty),
+// never through a command interpreter. The working folder is set in the child. Started
+// programs run in their own session, outlive Tavren and leave no zombies.
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+namespace show {
+inline constexpr int Hide = 0;
+inline constexpr int Normal = 1;
+inline constexpr int Minimized = 2;
+inline constexpr int Show = 5;
+} // namespace show
+
+namespace shell {
+inline constexpr int OutOfResources = 0;
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int AccessDenied = 5;
+inline constexpr int NoAssociation = 31;
+inline constexpr int Started = 42;   // any value above 32 means started
+} // namespace shell
+
+// A started program that the caller keeps an eye on. Ends nothing when destroyed;
+// a program still running then is left to run.
+class Process {
+public:
+    Process() = default;
+    ~Process();
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool IsValid() const { return pid_ > 0; }
+    bool IsRunning();
+    // The exit code once ended (128 + signal number when killed by a signal), else -1.
+    int ExitCode();
+    // Ends the program (and what it started in its session) and waits for it.
+    void Terminate();
+    // A descriptor that becomes readable when the program ends (for poll or a
+    // socket notifier), or -1.
+    int EndNotifier() const { return pidfd_; }
+
+private:
+    friend int ShellExecuteProcess(std::string_view, std::string_view, std::string_view, int, Process&);
+    void Reap(bool block);
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+    int exitCode_ = -1;
+};
+
+// Returns the shell's result: greater than 32 when started; 2 file not found,
+// 3 folder not found, 5 refused, 31 nothing to run it with, 0 out of resources.
+int ShellExecute(std::string_view program, std::string_view parameters,
+                 std::string_view directory, int showCommand);
+
+// The same, keeping a handle on the started program in `process`.
+int ShellExecuteProcess(std::string_view program, std::string_view parameters,
+                        std::string_view directory, int showCommand, Process& process);
+
+} // namespace platform

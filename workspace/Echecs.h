@@ -1,0 +1,51 @@
+#pragma once
+// The program's failures. Each is thrown below an action and caught once, at the
+// window handler's edge, by the application's error box (MessageBoiteApplication).
+// Messages are UTF-8.
+#include <stdexcept>
+#include <string>
+
+namespace workspace {
+
+class Echec : public std::runtime_error {
+public:
+    explicit Echec(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A folder that a picker cannot enter, or a sub-folder that cannot be created.
+// The message follows from the Windows code (MessageDossier).
+class EchecDossier : public Echec {
+public:
+    explicit EchecDossier(int code);
+    int Code() const { return code_; }
+private:
+    int code_;
+};
+
+// The copy could not open its source: "Impossible d'ouvrir le fichier %s".
+class EchecOuverture : public Echec {
+public:
+    explicit EchecOuverture(const std::string& source);
+};
+
+// The copy could not create its destination: "Impossible de créer le fichier %s".
+class EchecCreation : public Echec {
+public:
+    explicit EchecCreation(const std::string& destination);
+};
+
+// A settings write was refused: "Impossible d'écrire dans %s".
+class EchecReglages : public Echec {
+public:
+    explicit EchecReglages(const std::string& nomFichier);
+};
+
+// The message of a folder failure for a Windows code: 2 "Fichier introuvable",
+// 3 "Nom de fichier incorrect", ... any other "Erreur E/S %d".
+std::string MessageDossier(int code);
+
+// The text of the application's error box: the message with a full stop appended
+// when it is not empty and its last character's code is greater than that of '.'.
+std::string MessageBoiteApplication(const std::string& message);
+
+} // namespace workspace

@@ -1,0 +1,49 @@
+#pragma once
+// What the actions need of the main window: its folder lists, the folder type, its
+// status bar, its dialogs and a wait that keeps it alive. The Qt window implements it;
+// tests use a plain double.
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace workspace {
+
+enum class FinAttente {
+    Ecoulee,         // the time ran out
+    ProcessusTermine,// the watched program ended
+    Annulee,         // the user cancelled
+};
+
+class InterfaceFenetre {
+public:
+    virtual ~InterfaceFenetre() = default;
+
+    // The current folders of the source and destination folder lists.
+    virtual std::string DossierSourceCourant() const = 0;
+    virtual std::string DossierDestCourant() const = 0;
+    // Moves the destination folder list; throws EchecDossier when it cannot be entered.
+    virtual void DeplaceDossierDest(const std::string& dossier) = 0;
+    // True when "Scenery" is the chosen folder type, false for "Standard".
+    virtual bool TypeScenery() const = 0;
+
+    // Panel 0 (file name) or 1 (state phrase) of the status bar.
+    virtual void Panneau(int index, const std::string& texte) = 0;
+
+    // The action's own error box: title "Erreur", a '\r' starts a new line.
+    virtual void BoiteErreur(const std::string& message) = 0;
+
+    // The text-input dialog; nothing when the user cancels. The text comes back as typed.
+    virtual std::optional<std::string> DemandeTexte(const std::string& titre,
+                                                    const std::string& invite) = 0;
+
+    // A build is under way (true) or over (false): the window shows it and refuses a
+    // second build meanwhile.
+    virtual void BuildEnCours(bool enCours) = 0;
+
+    // Spends up to `duree` keeping the window alive. Returns early when `finProcessus`
+    // (a descriptor that becomes readable when the compiler ends, -1 for none) is
+    // readable, or when the user cancels the build.
+    virtual FinAttente Attente(std::chrono::milliseconds duree, int finProcessus) = 0;
+};
+
+} // namespace workspace
