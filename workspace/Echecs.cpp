@@ -31,6 +31,12 @@ EchecOuverture::EchecOuverture(const std::string& source)
 EchecCreation::EchecCreation(const std::string& destination)
     : Echec("Impossible de créer le fichier " + destination) {}
 
+EchecLecture::EchecLecture(const std::string& source)
+    : Echec("Impossible de lire le fichier " + source) {}
+
+EchecEcriture::EchecEcriture(const std::string& destination)
+    : Echec("Impossible d'écrire le fichier " + destination) {}
+
 EchecReglages::EchecReglages(const std::string& nomFichier)
     : Echec("Impossible d'écrire dans " + nomFichier) {}
 

@@ -34,6 +34,21 @@ public:
     explicit EchecCreation(const std::string& destination);
 };
 
+// The copy could not read its source to the end: "Impossible de lire le fichier %s",
+// with the source path as the caller passed it.
+class EchecLecture : public Echec {
+public:
+    explicit EchecLecture(const std::string& source);
+};
+
+// The copy could not write or put in place its destination (disk full, ...):
+// "Impossible d'écrire le fichier %s", with the final destination path. The earlier
+// file of that name is left as it was.
+class EchecEcriture : public Echec {
+public:
+    explicit EchecEcriture(const std::string& destination);
+};
+
 // A settings write was refused: "Impossible d'écrire dans %s".
 class EchecReglages : public Echec {
 public:

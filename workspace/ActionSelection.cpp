@@ -1,0 +1,16 @@
+#include "workspace/ActionSelection.h"
+
+#include "platform/Paths.h"
+#include "workspace/Reglages.h"
+
+namespace workspace {
+
+void ActionSelection(InterfaceFenetre& fenetre, EtatCourant& etat, const std::string& fichierSelectionne)
+{
+    etat.FichierDernier = fichierSelectionne;
+    EnregistreDernier(etat);
+    fenetre.Panneau(0, std::string(platform::ExtractFileName(etat.FichierDernier)));
+    fenetre.Panneau(1, "Sélectionné");
+}
+
+} // namespace workspace

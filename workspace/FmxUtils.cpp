@@ -1,0 +1,72 @@
+#include "workspace/FmxUtils.h"
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "workspace/Echecs.h"
+
+#include <memory>
+
+namespace workspace {
+
+namespace {
+
+constexpr std::uint16_t AttributDossier = 0x10;
+
+// The destination as the copy writes it: expanded, and a folder given the source's name.
+std::string DestinationFinale(const std::string& source, const std::string& destination)
+{
+    std::string finale;
+    if (platform::GetFullPathName(destination, finale) != 0)
+        return destination;   // not a name that can be created: the creation will say so
+    if (TesteAttribut(finale, AttributDossier)) {
+        if (finale.empty() || finale.back() != '\\')
+            finale += '\\';
+        finale += platform::ExtractFileName(source);
+    }
+    return finale;
+}
+
+} // namespace
+
+void CopieFichier(const std::string& source, const std::string& destination)
+{
+    const std::string finale = DestinationFinale(source, destination);
+    auto tampon = std::make_unique_for_overwrite<char[]>(TailleBloc);
+
+    platform::File entree;
+    if (platform::OpenForSharedRead(source, entree) != 0)
+        throw EchecOuverture(source);
+    platform::File sortie;
+    if (platform::CreateReplacement(finale, sortie) != 0)
+        throw EchecCreation(finale);
+
+    constexpr long Bloc = static_cast<long>(TailleBloc);
+    long lus = 0;
+    do {
+        lus = entree.Read(tampon.get(), TailleBloc);
+        if (lus < 0)
+            throw EchecLecture(source);
+        if (lus > 0 && sortie.Write(tampon.get(), static_cast<std::size_t>(lus)) != lus)
+            throw EchecEcriture(finale);
+    } while (lus == Bloc);
+
+    if (sortie.Commit() != 0)
+        throw EchecEcriture(finale);
+}
+
+bool TesteAttribut(const std::string& chemin, std::uint16_t masque)
+{
+    std::uint32_t attributs = platform::GetFileAttributes(chemin);
+    if (attributs == platform::attr::Invalid)
+        attributs = 0;
+    return (attributs & masque) == masque;
+}
+
+int LanceFichier(const std::string& programme, const std::string& parametres,
+                 const std::string& dossier, int show)
+{
+    return platform::ShellExecute(programme, parametres, dossier, show);
+}
+
+} // namespace workspace

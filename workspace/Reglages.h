@@ -1,0 +1,28 @@
+#pragma once
+// The five uses of the settings file. Each makes a FichierReglages, does the reads or
+// writes of one event in a fixed order, and releases it.
+#include "workspace/EtatCourant.h"
+
+#include <string>
+
+namespace workspace {
+
+// Start-up: Source, Destination, BglComp (into dossierComp), Dernier, Compile, Copie,
+// read in that order. Missing folders give "C:\", a missing file "", missing flags false.
+void ChargeEtat(EtatCourant& etat, std::string& dossierComp);
+
+// A source file was selected: [Fichiers] Dernier <- etat.FichierDernier.
+void EnregistreDernier(const EtatCourant& etat);
+
+// Closing: Destination, Source (the folder lists' folders as given), Dernier, Compile,
+// Copie, written in that order; the first refused write throws EchecReglages and the
+// writes after it are not made.
+void EnregistreFermeture(const std::string& dossierDest, const std::string& dossierSource,
+                         const EtatCourant& etat);
+
+// The Options window: the compiler folder, read as "BglComp" (default "C:\") and
+// written as "BGLComp" (the same entry, names being matched without regard to case).
+std::string LitDossierComp();
+void EcritDossierComp(const std::string& dossierComp);
+
+} // namespace workspace
