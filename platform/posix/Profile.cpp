@@ -1,0 +1,170 @@
+#include "platform/Profile.h"
+
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "platform/WinError.h"
+#include "platform/posix/ProfileCoding.h"
+#include "platform/posix/ProfileDisk.h"
+#include "platform/posix/ProfileText.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool IsBareName(std::string_view name)
+{
+    return name.find_first_of("\\/:") == std::string_view::npos;
+}
+
+// The folder bare names live in: $XDG_CONFIG_HOME, or ~/.config. A relative
+// $XDG_CONFIG_HOME is ignored, as the XDG base directory rules say.
+std::string ConfigFolder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    if (home.empty())
+        return {};
+    if (home.back() != '/')
+        home += '/';
+    return home + ".config";
+}
+
+// The POSIX path for a profile name, or the code of why it has none.
+int ResolveProfilePath(std::string_view fileName, std::string& path)
+{
+    if (fileName.empty())
+        return err::AccessDenied;   // what Windows answers for an empty name
+    if (IsBareName(fileName)) {
+        const std::string folder = ConfigFolder();
+        if (folder.empty())
+            return err::PathNotFound;
+        path = folder + "/" + std::string(fileName);
+        return 0;
+    }
+    std::string full;
+    if (const int code = GetFullPathName(fileName, full))
+        return code;
+    return ToPosixPath(full, path);
+}
+
+// mkdir -p for the settings folder; a new folder is the user's alone.
+int MakeFolders(const std::string& folder)
+{
+    std::size_t pos = 1;
+    while (pos <= folder.size()) {
+        pos = folder.find('/', pos);
+        if (pos == std::string::npos)
+            pos = folder.size();
+        const std::string part = folder.substr(0, pos);
+        struct stat info {};
+        if (::stat(part.c_str(), &info) != 0) {
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+                return WinErrorFromErrno(errno);
+        } else if (!S_ISDIR(info.st_mode)) {
+            return err::PathNotFound;
+        }
+        ++pos;
+    }
+    return 0;
+}
+
+bool HasLineBreakOrNul(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// Names and values that would change the file's structure, not just one value:
+// a line break (a value that opens a section of its own), a key holding '=' or
+// opening with '[', an empty name, or bytes that are not UTF-8.
+bool IsWritable(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string_view s = profile::TrimBlanks(section);
+    const std::string_view k = profile::TrimBlanks(key);
+    if (s.empty() || k.empty() || k.front() == '[' || k.find('=') != std::string_view::npos)
+        return false;
+    for (std::string_view part : {section, key, value}) {
+        if (HasLineBreakOrNul(part) || !IsValidUtf8(part))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ProfileFilePath(std::string_view fileName)
+{
+    std::string path;
+    if (ResolveProfilePath(fileName, path) != 0)
+        return {};
+    return path;
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::string_view fileName)
+{
+    std::string path;
+    std::string bytes;
+    struct stat info {};
+    if (!profile::TrimBlanks(section).empty() && !profile::TrimBlanks(key).empty()
+        && ResolveProfilePath(fileName, path) == 0
+        && profile::ReadProfileFile(path, bytes, info) == 0) {
+        const profile::ProfileContent content = profile::DecodeProfile(bytes);
+        const profile::ProfileText text(content.text);
+        if (const auto raw = text.Find(section, key))
+            return profile::ValueFromRaw(*raw);
+    }
+    return profile::ValueFromDefault(defaultValue);
+}
+
+int WritePrivateProfileString(std::string_view section, std::string_view key,
+                              std::string_view value, std::string_view fileName)
+{
+    std::string path;
+    if (const int code = ResolveProfilePath(fileName, path))
+        return code;
+    if (!IsWritable(section, key, value))
+        return err::InvalidParameter;
+    if (IsBareName(fileName)) {
+        if (const int code = MakeFolders(path.substr(0, path.rfind('/'))))
+            return code;
+    }
+    path = profile::FollowLinks(path);
+
+    // Refuse a folder (or a device) of that name before leaving a lock file beside it.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+        return err::AccessDenied;
+
+    profile::ProfileLock lock;
+    if (const int code = lock.Acquire(path))
+        return code;
+
+    std::string bytes;
+    struct stat info {};
+    const int read = profile::ReadProfileFile(path, bytes, info);
+    if (read != 0 && read != err::FileNotFound)
+        return read;
+    const bool exists = read == 0;
+
+    profile::ProfileContent content = profile::DecodeProfile(bytes);
+    content.text = profile::ProfileText(content.text).WithValue(section, key, value);
+    const std::string updated = profile::EncodeProfile(content);
+    if (exists && updated == bytes)
+        return 0;
+    return profile::ReplaceProfileFile(path, updated, exists ? &info : nullptr);
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The byte form of a profile file and its UTF-8 text. A file that is valid UTF-8 is
+// taken as it is (a leading byte-order mark set aside and kept); any other file is
+// Windows-1252, the code page a Windows installation writes its profile files in.
+#include <string>
+#include <string_view>
+
+namespace platform::profile {
+
+struct ProfileContent {
+    std::string text;        // UTF-8, without the byte-order mark
+    bool byteOrderMark = false;
+    bool cp1252 = false;
+};
+
+ProfileContent DecodeProfile(std::string_view bytes);
+
+// The bytes to store. A Windows-1252 file stays Windows-1252 unless the text holds a
+// character that code page has no byte for; then the whole file is stored as UTF-8,
+// so that no character is lost (every byte the file had maps to one character, so
+// nothing it held is lost either).
+std::string EncodeProfile(const ProfileContent& content);
+
+} // namespace platform::profile

@@ -1,0 +1,176 @@
+#include "platform/posix/ProfileDisk.h"
+
+#include "platform/Paths.h"
+#include "platform/WinError.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform::profile {
+
+namespace {
+
+int CodeForOpen(int e, const std::string& path)
+{
+    return e == ENOENT ? MissingPathError(path) : WinErrorFromErrno(e);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes every byte, going on after short writes and interruptions.
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    // The same bound the kernel puts on a chain of links; a loop ends here too.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0)
+            break;
+        target.resize(static_cast<std::size_t>(n));
+        current = target.front() == '/' ? target : FolderOf(current) + "/" + target;
+    }
+    return current;
+}
+
+int ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info)
+{
+    // Non-blocking, so that a pipe or a device of that name cannot stall a read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return CodeForOpen(errno, path);
+    int code = 0;
+    if (::fstat(fd, &info) != 0) {
+        code = WinErrorFromErrno(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        code = err::AccessDenied;
+    } else {
+        bytes.clear();
+        if (info.st_size > 0)
+            bytes.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                code = WinErrorFromErrno(errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return code;
+}
+
+ProfileLock::~ProfileLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);   // closing the last descriptor releases the lock
+}
+
+int ProfileLock::Acquire(const std::string& path)
+{
+    const std::string lockPath = path + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd_ < 0)
+        return CodeForOpen(errno, lockPath);
+    // A write holds the lock for milliseconds; waiting without end for a program
+    // that never lets go would freeze the window, so give up after a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return WinErrorFromErrno(errno);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return err::SharingViolation;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+}
+
+int ReplaceProfileFile(const std::string& path, std::string_view bytes, const struct stat* old)
+{
+    const std::string folder = FolderOf(path);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    static unsigned counter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
+        // A new file gets the permissions the user's umask gives any new file.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, old ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return CodeForOpen(errno, temp);
+    }
+    if (fd < 0)
+        return err::AlreadyExists;
+
+    int code = 0;
+    if (old) {
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+            // Only root may give a file away; anyone else keeps the file as their own.
+            [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+        }
+        if (::fchmod(fd, old->st_mode & 0777) != 0)
+            code = WinErrorFromErrno(errno);
+    }
+    if (code == 0 && !WriteAll(fd, bytes))
+        code = WinErrorFromErrno(errno);
+    if (code == 0 && ::fsync(fd) != 0)
+        code = WinErrorFromErrno(errno);
+    if (::close(fd) != 0 && code == 0)
+        code = WinErrorFromErrno(errno);
+    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        code = WinErrorFromErrno(errno);
+    if (code != 0) {
+        ::unlink(temp.c_str());
+        return code;
+    }
+    // The rename itself reaches the disk with the folder; failing here loses nothing
+    // that is not already visible, so it is not reported.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+} // namespace platform::profile
