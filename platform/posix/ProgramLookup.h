@@ -1,0 +1,40 @@
+#pragma once
+// Finding the program ShellExecute is asked for, and how it is run on this system.
+#include "platform/posix/Spawn.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::posix {
+
+// A name without a folder: no '\', '/' or ':' in it.
+bool IsBareName(std::string_view name);
+
+// Equal without regard to letter case, as Windows file systems compare names.
+bool SameName(std::string_view a, std::string_view b);
+
+// The absolute folders of $PATH in order (relative and empty entries are skipped, so
+// the process's current folder is never searched by accident).
+std::vector<std::string> PathFolders();
+
+// A helper program (wine, gio, an editor) by its exact name on $PATH, executable;
+// its absolute path, or "" when there is none.
+std::string FindTool(std::string_view name);
+
+// A regular file named `name` in `folder`: the exact name first, then without regard
+// to case; "x" also finds "x.exe", and "x.exe" also finds "x". Returns its path or "".
+std::string FindInFolder(const std::string& folder, std::string_view name);
+
+// Finds `program` (a Windows path, or a bare name looked for in `workFolder`, a POSIX
+// folder or "", then on $PATH). Returns 0 and the POSIX path, or the shell's code:
+// 2 not found, 3 its folder or drive missing.
+int ResolveProgram(std::string_view program, const std::string& workFolder, std::string& posixProgram);
+
+// Fills cmd.file, cmd.argv (without the parameters) and cmd.env for the file found:
+// ELF or "#!" script with the run bit runs itself, an "MZ" program runs through wine.
+// Returns 0, or 5 (a folder, a device, an ELF file without the run bit, unreadable)
+// or 31 (a document, a script without the run bit, an MZ program and no wine).
+int CommandForProgram(const std::string& posixProgram, Command& cmd);
+
+} // namespace platform::posix

@@ -1,0 +1,224 @@
+#include "platform/Shell.h"
+
+#include "platform/Paths.h"
+#include "platform/posix/ProgramLookup.h"
+#include "platform/posix/Spawn.h"
+#include "platform/posix/TextEditor.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#if __has_include(<sys/pidfd.h>)
+#include <sys/pidfd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+using posix::Command;
+
+// The Windows interface takes C strings: whatever follows a NUL is not seen.
+std::string_view AsCString(std::string_view s)
+{
+    return s.substr(0, s.find('\0'));
+}
+
+// The POSIX twin of the working folder; an empty one means the current folder.
+int WorkingFolder(std::string_view directory, std::string& posix)
+{
+    posix.clear();
+    if (directory.empty()) {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer))
+            posix = buffer;
+        return 0;
+    }
+    std::string full;
+    if (GetFullPathName(directory, full) != 0 || ToPosixPath(full, posix) != 0) {
+        posix.clear();
+        return shell::PathNotFound;
+    }
+    struct stat st {};
+    if (stat(posix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        posix.clear();
+        return shell::PathNotFound;
+    }
+    return 0;
+}
+
+// Resolves everything before fork: the program is looked for first, so a missing
+// program reads "not found" even when the working folder is missing too.
+int Prepare(std::string_view program, std::string_view parameters, std::string_view directory,
+            Command& cmd)
+{
+    program = AsCString(program);
+    parameters = AsCString(parameters);
+    directory = AsCString(directory);
+
+    std::string folder;
+    const int folderCode = WorkingFolder(directory, folder);
+
+    if (posix::IsNotepad(program)) {
+        if (int rc = posix::TextEditorCommand(parameters, cmd); rc != 0)
+            return rc;
+    } else {
+        std::string posixProgram;
+        if (int rc = posix::ResolveProgram(program, folder, posixProgram); rc != 0)
+            return rc;
+        if (folderCode != 0)
+            return folderCode;
+        if (int rc = posix::CommandForProgram(posixProgram, cmd); rc != 0)
+            return rc;
+        // One argument, exactly as given: no splitting, no quoting, no interpreter.
+        if (!parameters.empty())
+            cmd.argv.emplace_back(parameters);
+    }
+    if (folderCode != 0)
+        return folderCode;
+    cmd.directory = directory.empty() ? std::string() : folder;
+    return 0;
+}
+
+int OpenPidfd(pid_t pid)
+{
+#if __has_include(<sys/pidfd.h>)
+    return pidfd_open(pid, 0);
+#else
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#endif
+}
+
+} // namespace
+
+int ShellExecute(std::string_view program, std::string_view parameters,
+                 std::string_view directory, int /*showCommand: no twin for native windows*/)
+{
+    Command cmd;
+    if (int rc = Prepare(program, parameters, directory, cmd); rc != 0)
+        return rc;
+    return posix::Launch(cmd, true, nullptr);
+}
+
+int ShellExecuteProcess(std::string_view program, std::string_view parameters,
+                        std::string_view directory, int /*showCommand*/, Process& process)
+{
+    Command cmd;
+    if (int rc = Prepare(program, parameters, directory, cmd); rc != 0)
+        return rc;
+    pid_t pid = -1;
+    int rc = posix::Launch(cmd, false, &pid);
+    if (rc <= 32)
+        return rc;
+    Process started;
+    started.pid_ = pid;
+    // Without a pidfd (old kernel) the process is still watched through its pid.
+    started.pidfd_ = OpenPidfd(pid);
+    process = std::move(started);
+    return rc;
+}
+
+Process::~Process()
+{
+    if (pid_ > 0 && exitCode_ < 0)
+        Reap(false);
+    if (pidfd_ >= 0)
+        close(pidfd_);
+}
+
+Process::Process(Process&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      pidfd_(std::exchange(other.pidfd_, -1)),
+      exitCode_(std::exchange(other.exitCode_, -1))
+{
+}
+
+Process& Process::operator=(Process&& other) noexcept
+{
+    if (this != &other) {
+        Process old(std::move(*this));
+        pid_ = std::exchange(other.pid_, -1);
+        pidfd_ = std::exchange(other.pidfd_, -1);
+        exitCode_ = std::exchange(other.exitCode_, -1);
+    }
+    return *this;
+}
+
+bool Process::IsRunning()
+{
+    if (pid_ <= 0)
+        return false;
+    if (exitCode_ < 0)
+        Reap(false);
+    return exitCode_ < 0;
+}
+
+int Process::ExitCode()
+{
+    if (pid_ > 0 && exitCode_ < 0)
+        Reap(false);
+    return exitCode_;
+}
+
+void Process::Terminate()
+{
+    if (!IsRunning())
+        return;
+    // The program leads its own session and process group: this reaches what it
+    // started too (wine's helpers, a compiler's children).
+    kill(-pid_, SIGTERM);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(1);
+    while (IsRunning() && Clock::now() < deadline) {
+        if (pidfd_ >= 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd pfd{pidfd_, POLLIN, 0};
+            poll(&pfd, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (IsRunning()) {
+        kill(-pid_, SIGKILL);
+        Reap(true);
+    }
+}
+
+void Process::Reap(bool block)
+{
+    const int flags = WEXITED | (block ? 0 : WNOHANG);
+    siginfo_t info {};
+    int rc;
+    bool byPidfd = pidfd_ >= 0;
+    for (;;) {
+        info = siginfo_t{};
+        rc = byPidfd ? waitid(P_PIDFD, static_cast<id_t>(pidfd_), &info, flags)
+                     : waitid(P_PID, static_cast<id_t>(pid_), &info, flags);
+        if (rc == 0 || errno != EINTR) {
+            if (rc != 0 && errno == EINVAL && byPidfd) {
+                byPidfd = false;   // a kernel that knows pidfds but not P_PIDFD
+                continue;
+            }
+            break;
+        }
+    }
+    if (rc != 0) {
+        // Someone else reaped it: it has ended, but with a code nobody can tell; report
+        // a failure rather than a success.
+        if (errno == ECHILD)
+            exitCode_ = 255;
+        return;
+    }
+    if (info.si_pid == 0)
+        return;
+    exitCode_ = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// Starting a prepared command: the fork/exec part of the ShellExecute stand-in.
+// Everything the child needs is built here in the parent, so the child runs only
+// async-signal-safe calls between fork and exec (the caller may be a threaded Qt process).
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform::posix {
+
+struct Command {
+    std::string file;               // absolute POSIX path handed to execve
+    std::vector<std::string> argv;  // argv[0] included
+    std::vector<std::string> env;   // "NAME=value" entries, the whole environment
+    std::string directory;          // POSIX folder to enter in the child; empty: stay
+};
+
+// The caller's environment as it is now.
+std::vector<std::string> CurrentEnvironment();
+
+// The caller's environment, with `name` set to `value` unless it is already set.
+std::vector<std::string> EnvironmentWithDefault(const char* name, const char* value);
+
+// Starts `cmd` in a session of its own (setsid), stdin on /dev/null, signals reset,
+// inherited descriptors closed. Returns the shell's code: shell::Started, or the code
+// of why the child could not enter its folder or exec (2, 3, 5, 31; 0 when out of
+// resources). With `detach` the program is started through an intermediate child that
+// exits at once (no zombie is left and the program is reparented); otherwise its pid
+// is stored in `pid`.
+int Launch(const Command& cmd, bool detach, pid_t* pid);
+
+// Runs `cmd` (stdin and stderr on /dev/null) and collects what it writes on stdout,
+// giving up after `timeoutMs` (the child's session is killed then). Returns true when
+// it ended by itself with exit code 0.
+bool RunForOutput(const Command& cmd, int timeoutMs, std::string& output);
+
+} // namespace platform::posix
