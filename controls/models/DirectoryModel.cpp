@@ -1,0 +1,135 @@
+#include "controls/models/DirectoryModel.h"
+
+#include "controls/models/DriveModel.h"
+#include "controls/models/FileListModel.h"
+#include "controls/models/FolderPath.h"
+#include "controls/models/Listener.h"
+#include "controls/models/NoCaseOrder.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "workspace/Echecs.h"
+
+namespace controls {
+
+namespace {
+
+// "C:\A\B" -> {"C:\", "A", "B"}
+std::vector<std::string> Elements(const std::string& folder)
+{
+    std::vector<std::string> parts;
+    std::size_t rootEnd = folder.size() >= 3 ? 3 : folder.size();
+    parts.push_back(folder.substr(0, rootEnd));
+    std::size_t start = rootEnd;
+    while (start < folder.size()) {
+        std::size_t end = folder.find('\\', start);
+        if (end == std::string::npos)
+            end = folder.size();
+        if (end > start)
+            parts.push_back(folder.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+DirectoryModel::DirectoryModel()
+{
+    Load(platform::GetCurrentDirectory());
+}
+
+DirectoryModel::~DirectoryModel()
+{
+    SetFileList(nullptr);
+    SetDriveModel(nullptr);
+}
+
+void DirectoryModel::SetDirectory(std::string_view path)
+{
+    if (path.empty())
+        return;
+    std::string folder;
+    if (int code = FullFolderPath(path, folder))
+        throw workspace::EchecDossier(code);
+    if (folder == directory_)
+        return;
+    if (int code = platform::SetCurrentDirectory(folder))
+        throw workspace::EchecDossier(code);
+    Load(folder);
+    if (drive_)
+        drive_->Follow(directory_[0]);
+    if (fileList_)
+        fileList_->SetDirectory(directory_);
+}
+
+void DirectoryModel::Load(std::string folder)
+{
+    std::vector<platform::FindData> found;
+    // A folder that can be entered but not read shows no sub-folders.
+    platform::FindFiles(folder, found, platform::attr::Directory | platform::attr::Hidden);
+    std::vector<std::string> names;
+    for (platform::FindData& f : found) {
+        constexpr std::uint32_t unseen = platform::attr::Hidden | platform::attr::System;
+        if ((f.attributes & platform::attr::Directory) && !(f.attributes & unseen))
+            names.push_back(std::move(f.name));
+    }
+    ApplyOrder(names, NoCaseOrder(names));
+
+    if (listener_)
+        listener_->AboutToReset();
+    directory_ = std::move(folder);
+    std::vector<std::string> chain = Elements(directory_);
+    rows_.clear();
+    rows_.reserve(chain.size() + names.size());
+    int depth = static_cast<int>(chain.size()) - 1;
+    for (int i = 0; i <= depth; ++i)
+        rows_.push_back({std::move(chain[static_cast<std::size_t>(i)]),
+                         i == depth ? FolderKind::Current : FolderKind::Open, i});
+    currentRow_ = depth;
+    for (std::string& name : names)
+        rows_.push_back({std::move(name), FolderKind::Closed, depth + 1});
+    if (listener_)
+        listener_->Reset();
+}
+
+std::string DirectoryModel::PathOf(int row) const
+{
+    if (row > currentRow_)
+        return JoinPath(directory_, Row(row).text);
+    std::string path = rows_[0].text;
+    for (int i = 1; i <= row; ++i)
+        path = JoinPath(path, Row(i).text);
+    return path;
+}
+
+void DirectoryModel::SetFileList(FileListModel* list)
+{
+    if (fileList_ == list)
+        return;
+    if (fileList_)
+        fileList_->dirList_ = nullptr;
+    fileList_ = list;
+    if (!list)
+        return;
+    if (list->dirList_)
+        list->dirList_->fileList_ = nullptr;
+    list->dirList_ = this;
+    list->SetDirectory(directory_);
+}
+
+void DirectoryModel::SetDriveModel(DriveModel* drive)
+{
+    if (drive_ == drive)
+        return;
+    if (drive_)
+        drive_->dirList_ = nullptr;
+    drive_ = drive;
+    if (!drive)
+        return;
+    if (drive->dirList_)
+        drive->dirList_->drive_ = nullptr;
+    drive->dirList_ = this;
+    drive->Follow(directory_[0]);
+}
+
+} // namespace controls

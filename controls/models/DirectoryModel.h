@@ -1,0 +1,71 @@
+#pragma once
+// The behaviour of a folder list (TDirectoryListBox): its current folder and the rows it
+// shows, its moves, and its links to a drive box and a file list.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace controls {
+
+class DriveModel;
+class FileListModel;
+class ModelListener;
+
+enum class FolderKind : std::uint8_t { Open, Current, Closed };
+
+struct FolderRow {
+    std::string text;     // "C:\" for the root, else the folder's name
+    FolderKind kind = FolderKind::Closed;
+    int indent = 0;       // 0 for the root, one more per level
+};
+
+class DirectoryModel {
+public:
+    // Starts at the process's current folder, read without moving anything.
+    DirectoryModel();
+    ~DirectoryModel();
+    DirectoryModel(const DirectoryModel&) = delete;
+    DirectoryModel& operator=(const DirectoryModel&) = delete;
+
+    void SetListener(ModelListener* listener) { listener_ = listener; }
+
+    // Absolute, never empty, no trailing '\' except at a root, in the case entered.
+    const std::string& Directory() const { return directory_; }
+
+    // Moves to a folder: an empty path or the folder already shown does nothing.
+    // Makes it the process's current folder (platform::SetCurrentDirectory), then the
+    // drive box follows its letter and the file list reads it. Throws
+    // workspace::EchecDossier with the code of a folder that cannot be entered, before
+    // anything has changed.
+    void SetDirectory(std::string_view path);
+
+    // The rows: the root and each ancestor (open), the current folder, then its
+    // sub-folders without hidden and system ones, sorted without regard to case.
+    int Count() const { return static_cast<int>(rows_.size()); }
+    const FolderRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    int CurrentRow() const { return currentRow_; }
+    // The folder a row stands for.
+    std::string PathOf(int row) const;
+
+    // The links. Linking a file list makes it read this folder at once; linking a drive
+    // box makes it show this folder's drive. nullptr unlinks.
+    void SetFileList(FileListModel* list);
+    FileListModel* FileList() const { return fileList_; }
+    void SetDriveModel(DriveModel* drive);
+    DriveModel* Drive() const { return drive_; }
+
+private:
+    friend class FileListModel;
+    friend class DriveModel;
+    void Load(std::string folder);
+
+    std::string directory_;
+    std::vector<FolderRow> rows_;
+    int currentRow_ = 0;
+    ModelListener* listener_ = nullptr;
+    FileListModel* fileList_ = nullptr;
+    DriveModel* drive_ = nullptr;
+};
+
+} // namespace controls

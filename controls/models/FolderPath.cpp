@@ -1,0 +1,28 @@
+#include "controls/models/FolderPath.h"
+
+#include "platform/Paths.h"
+
+namespace controls {
+
+int FullFolderPath(std::string_view path, std::string& folder)
+{
+    std::string full;
+    if (int code = platform::GetFullPathName(path, full))
+        return code;
+    // "C:\" keeps its backslash: without it, "C:" would mean drive C:'s current folder.
+    while (full.size() > 3 && full.back() == '\\')
+        full.pop_back();
+    folder = std::move(full);
+    return 0;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (path.empty() || path.back() != '\\')
+        path += '\\';
+    path += name;
+    return path;
+}
+
+} // namespace controls

@@ -1,0 +1,17 @@
+#pragma once
+// How a picker model tells the view over it that its contents changed. The models call
+// these on the thread that changed them; a model without a listener just changes.
+
+namespace controls {
+
+class ModelListener {
+public:
+    virtual ~ModelListener() = default;
+    // The entries (or the drive shown) are about to be replaced / have been replaced.
+    virtual void AboutToReset() {}
+    virtual void Reset() {}
+    // The program (not the user) selected an entry, or cleared the selection.
+    virtual void SelectionSetByProgram() {}
+};
+
+} // namespace controls
