@@ -1,0 +1,69 @@
+#pragma once
+// For window tests: answers the modal boxes and dialogs the program opens, as a user
+// would, and records what they showed. Header-only: only Qt window tests include it.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace testsupport {
+
+struct BoiteVue {
+    QString titre;
+    QString texte;
+};
+
+class ReponsesBoites {
+public:
+    // Text to type in the next text-input dialogs (nullopt: press "Annuler").
+    std::deque<std::optional<QString>> saisies;
+    std::vector<BoiteVue> vues;
+
+    ReponsesBoites()
+    {
+        minuterie_.setInterval(5);
+        QObject::connect(&minuterie_, &QTimer::timeout, [this] { Repond(); });
+        minuterie_.start();
+    }
+
+private:
+    void Repond()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* boite = qobject_cast<QMessageBox*>(modal)) {
+            vues.push_back({boite->windowTitle(), boite->text()});
+            const auto boutons = boite->buttons();
+            if (!boutons.isEmpty())
+                boutons.front()->click();
+            return;
+        }
+        if (auto* dialogue = qobject_cast<QDialog*>(modal)) {
+            auto* saisie = dialogue->findChild<QLineEdit*>(QStringLiteral("Saisie"));
+            auto* invite = dialogue->findChild<QLabel*>();
+            vues.push_back({dialogue->windowTitle(), invite ? invite->text() : QString()});
+            std::optional<QString> reponse;
+            if (!saisies.empty()) {
+                reponse = saisies.front();
+                saisies.pop_front();
+            }
+            if (reponse && saisie) {
+                saisie->setText(*reponse);
+                dialogue->accept();
+            } else {
+                dialogue->reject();
+            }
+        }
+    }
+
+    QTimer minuterie_;
+};
+
+} // namespace testsupport
