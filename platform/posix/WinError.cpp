@@ -1,6 +1,10 @@
 #include "platform/WinError.h"
 
+#include "platform/Paths.h"
+#include "platform/posix/PosixErrors.h"
+
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -34,4 +38,27 @@ int WinErrorFromErrno(int e)
     }
 }
 
+namespace posix {
+
+int PathError(const std::string& posixPath, int e)
+{
+    if (e == ENOENT)
+        return MissingPathError(posixPath);
+    return WinErrorFromErrno(e);
+}
+
+int FolderError(const std::string& posixPath, int e)
+{
+    if (e == ENOTDIR) {
+        std::string path = posixPath;
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            return err::Directory;
+    }
+    return PathError(posixPath, e);
+}
+
+} // namespace posix
 } // namespace platform

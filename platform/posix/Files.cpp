@@ -1,0 +1,427 @@
+#include "platform/Files.h"
+
+#include "platform/Paths.h"
+#include "platform/WinError.h"
+#include "platform/posix/PosixErrors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool IsHiddenName(std::string_view name) { return !name.empty() && name[0] == '.'; }
+
+// The last element of a POSIX path, trailing '/' ignored.
+std::string_view BaseName(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view ParentOf(std::string_view path, std::string& storage)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    storage = slash == std::string_view::npos ? "." : slash == 0 ? "/" : std::string(path.substr(0, slash));
+    return storage;
+}
+
+// Read-only as the user sees it. Root may write anything, so for root the mode bits
+// alone decide: a file with no write bit at all is read-only, as Wine shows it.
+bool IsReadOnly(int dirFd, const char* name, const struct stat& st)
+{
+    if (::geteuid() == 0)
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ::faccessat(dirFd, name, W_OK, AT_EACCESS) != 0 && errno != ENOENT;
+}
+
+std::uint32_t AttributesOf(const struct stat& st, std::string_view name, bool readOnly)
+{
+    std::uint32_t a = S_ISDIR(st.st_mode) ? attr::Directory : attr::Archive;
+    if (IsHiddenName(name))
+        a |= attr::Hidden;
+    if (readOnly)
+        a |= attr::ReadOnly;
+    return a;
+}
+
+int StatPath(std::string_view path, std::string& posix, struct stat& st)
+{
+    if (int e = ToPosixPath(path, posix))
+        return e;
+    if (::stat(posix.c_str(), &st) != 0)
+        return posix::PathError(posix, errno);
+    return err::Success;
+}
+
+// Where create-always must refuse before touching anything: a folder of that name,
+// or a read-only file.
+int RefuseExisting(const std::string& posix)
+{
+    struct stat st {};
+    if (::stat(posix.c_str(), &st) != 0)
+        return err::Success;
+    if (S_ISDIR(st.st_mode) || IsReadOnly(AT_FDCWD, posix.c_str(), st))
+        return err::AccessDenied;
+    return err::Success;
+}
+
+// The process's umask, read without changing it (changing it, even for an instant,
+// would race with any other thread creating a file).
+mode_t CurrentUmask()
+{
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+int CloseFd(int fd)
+{
+    // Linux releases the descriptor even when close() reports an error: never retry.
+    return ::close(fd) == 0 || errno == EINTR ? err::Success : WinErrorFromErrno(errno);
+}
+
+} // namespace
+
+std::uint32_t GetFileAttributes(std::string_view path, int* error)
+{
+    std::string posix;
+    struct stat st {};
+    if (int e = StatPath(path, posix, st)) {
+        if (error)
+            *error = e;
+        return attr::Invalid;
+    }
+    if (error)
+        *error = err::Success;
+    return AttributesOf(st, BaseName(posix), IsReadOnly(AT_FDCWD, posix.c_str(), st));
+}
+
+std::int32_t FileAge(std::string_view path)
+{
+    std::string posix;
+    struct stat st {};
+    if (StatPath(path, posix, st) != 0 || S_ISDIR(st.st_mode))
+        return -1;
+    std::tm t {};
+    const std::time_t seconds = st.st_mtim.tv_sec;
+    if (!::localtime_r(&seconds, &t))
+        return -1;
+    const int year = t.tm_year + 1900;
+    if (year < 1980 || year > 2107)
+        return -1;
+    const std::uint32_t date = static_cast<std::uint32_t>((year - 1980) * 512 + (t.tm_mon + 1) * 32 + t.tm_mday);
+    const std::uint32_t time = static_cast<std::uint32_t>(t.tm_hour * 2048 + t.tm_min * 32 + t.tm_sec / 2);
+    return static_cast<std::int32_t>(date << 16 | time);
+}
+
+bool GetLastWriteTime(std::string_view path, WriteTime& time)
+{
+    std::string posix;
+    struct stat st {};
+    if (StatPath(path, posix, st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    time.seconds = st.st_mtim.tv_sec;
+    time.nanoseconds = st.st_mtim.tv_nsec;
+    return true;
+}
+
+int CreateDirectory(std::string_view path)
+{
+    std::string posix;
+    if (int e = ToPosixPath(path, posix))
+        return e;
+    if (::mkdir(posix.c_str(), 0777) == 0)
+        return err::Success;
+    const int e = errno;
+    // Only one level is made: a missing parent is a missing path, never a missing file.
+    if (e == ENOENT || e == ENOTDIR)
+        return err::PathNotFound;
+    return WinErrorFromErrno(e);
+}
+
+int FindFiles(std::string_view folder, std::vector<FindData>& entries, std::uint32_t needed)
+{
+    entries.clear();
+    std::string posix;
+    if (int e = ToPosixPath(folder, posix))
+        return e;
+    DIR* dir = ::opendir(posix.c_str());
+    if (!dir)
+        return posix::FolderError(posix, errno);
+    const int dirFd = ::dirfd(dir);
+    const bool wantReadOnly = (needed & attr::ReadOnly) != 0;
+    entries.reserve(256);
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        std::uint32_t a = 0;
+        const bool known = e->d_type == DT_DIR || e->d_type == DT_REG;
+        if (known && !wantReadOnly) {
+            a = e->d_type == DT_DIR ? attr::Directory : attr::Archive;
+        } else {
+            struct stat st {};
+            // A link is shown as what it points to; a broken one as a file.
+            if (::fstatat(dirFd, name, &st, 0) != 0 && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;   // gone since readdir named it
+            a = S_ISDIR(st.st_mode) ? attr::Directory : attr::Archive;
+            if (wantReadOnly && IsReadOnly(dirFd, name, st))
+                a |= attr::ReadOnly;
+        }
+        if (name[0] == '.')
+            a |= attr::Hidden;
+        entries.push_back(FindData{name, a});
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        entries.clear();
+        return WinErrorFromErrno(readError);
+    }
+    return err::Success;
+}
+
+File::~File() { Abandon(); }
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), lastError_(other.lastError_), tempPath_(std::move(other.tempPath_)),
+      finalPath_(std::move(other.finalPath_))
+{
+    other.fd_ = -1;
+    other.tempPath_.clear();
+    other.finalPath_.clear();
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        Abandon();
+        fd_ = other.fd_;
+        lastError_ = other.lastError_;
+        tempPath_ = std::move(other.tempPath_);
+        finalPath_ = std::move(other.finalPath_);
+        other.fd_ = -1;
+        other.tempPath_.clear();
+        other.finalPath_.clear();
+    }
+    return *this;
+}
+
+long File::Read(void* buffer, std::size_t size)
+{
+    if (fd_ < 0) {
+        lastError_ = err::InvalidParameter;
+        return -1;
+    }
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0)
+            return static_cast<long>(n);
+        if (errno != EINTR) {
+            lastError_ = WinErrorFromErrno(errno);
+            return -1;
+        }
+    }
+}
+
+long File::Write(const void* buffer, std::size_t size)
+{
+    if (fd_ < 0) {
+        lastError_ = err::InvalidParameter;
+        return -1;
+    }
+    const char* p = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, p + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            lastError_ = n < 0 ? WinErrorFromErrno(errno) : err::DiskFull;
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+void File::Abandon()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    finalPath_.clear();
+}
+
+int File::Close()
+{
+    if (!tempPath_.empty()) {
+        Abandon();   // a replacement closed without Commit() is given up
+        return err::Success;
+    }
+    if (fd_ < 0)
+        return err::Success;
+    const int e = CloseFd(fd_);
+    fd_ = -1;
+    if (e)
+        lastError_ = e;
+    return e;
+}
+
+int File::Commit()
+{
+    if (tempPath_.empty())
+        return Close();
+    // Flushed before the rename, so that after a crash the name holds either the old
+    // content or the whole new one; late write errors (quota, network) surface here.
+    int e = ::fdatasync(fd_) == 0 || errno == EINVAL ? err::Success : WinErrorFromErrno(errno);
+    const int closeError = CloseFd(fd_);
+    fd_ = -1;
+    if (!e)
+        e = closeError;
+    if (!e && ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
+        e = posix::PathError(finalPath_, errno);
+    if (e) {
+        lastError_ = e;
+        Abandon();
+        return e;
+    }
+    tempPath_.clear();
+    finalPath_.clear();
+    return err::Success;
+}
+
+int OpenForSharedRead(std::string_view path, File& file)
+{
+    file.Abandon();
+    std::string posix;
+    if (int e = ToPosixPath(path, posix))
+        return e;
+    // Non-blocking, so that a pipe of that name cannot hang the open.
+    const int fd = ::open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return posix::PathError(posix, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A folder, and anything that is not a plain file (pipes, devices): nothing a
+        // copy could read to an end.
+        ::close(fd);
+        return err::AccessDenied;
+    }
+    // A read lease cannot be had while anyone holds the file open for writing. Where
+    // leases are not to be had at all (another owner, a file system without them),
+    // the file is read anyway.
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    } else if (errno == EAGAIN || errno == EBUSY) {
+        ::close(fd);
+        return err::SharingViolation;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.fd_ = fd;
+    file.lastError_ = 0;
+    return err::Success;
+}
+
+int CreateAlways(std::string_view path, File& file)
+{
+    file.Abandon();
+    std::string posix;
+    if (int e = ToPosixPath(path, posix))
+        return e;
+    if (int e = RefuseExisting(posix))
+        return e;
+    if (posix.back() == '/')
+        return err::InvalidName;
+    const int fd = ::open(posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return posix::PathError(posix, errno);
+    file.fd_ = fd;
+    file.lastError_ = 0;
+    return err::Success;
+}
+
+int CreateReplacement(std::string_view path, File& file)
+{
+    file.Abandon();
+    std::string posix;
+    if (int e = ToPosixPath(path, posix))
+        return e;
+    if (int e = RefuseExisting(posix))
+        return e;
+    if (posix.back() == '/')
+        return err::InvalidName;   // "D:\Scn\new\" names no file
+    std::string parentStorage;
+    const std::string parent(ParentOf(posix, parentStorage));
+    struct stat st {};
+    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return err::PathNotFound;
+
+    // ".name.XXXXXX", hidden; a long name is shortened (at a character boundary) so
+    // that the temporary name stays within the 255 bytes a name may have.
+    std::string_view name = BaseName(posix);
+    std::size_t keep = std::min<std::size_t>(name.size(), 200);
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string temp = (parent == "/" ? "" : parent) + "/." + std::string(name.substr(0, keep)) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return posix::PathError(posix, errno);
+    if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
+        const int e = WinErrorFromErrno(errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return e;
+    }
+    file.fd_ = fd;
+    file.lastError_ = 0;
+    file.tempPath_ = std::move(temp);
+    file.finalPath_ = std::move(posix);
+    return err::Success;
+}
+
+int DeleteFile(std::string_view path)
+{
+    std::string posix;
+    if (int e = ToPosixPath(path, posix))
+        return e;
+    struct stat st {};
+    if (::lstat(posix.c_str(), &st) != 0)
+        return posix::PathError(posix, errno);
+    // Windows deletes neither a folder nor a read-only file through DeleteFile.
+    if (S_ISDIR(st.st_mode) ||
+        (!S_ISLNK(st.st_mode) && IsReadOnly(AT_FDCWD, posix.c_str(), st)))
+        return err::AccessDenied;
+    if (::unlink(posix.c_str()) != 0)
+        return posix::PathError(posix, errno);
+    return err::Success;
+}
+
+} // namespace platform
