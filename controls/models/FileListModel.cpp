@@ -118,8 +118,8 @@ void FileListModel::SetFileName(std::string_view path)
     std::string file;
     if (int code = platform::GetFullPathName(path, file))
         throw workspace::EchecDossier(code);
-    std::string current = FileName();
-    if (!current.empty() && platform::EqualsNoCase(current, file))
+    // Exact: two names equal but for case are two files here.
+    if (!file.empty() && FileName() == file)
         return;
     std::string folder;
     if (int code = FullFolderPath(platform::ExtractFilePath(file), folder))
