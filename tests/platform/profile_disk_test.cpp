@@ -1,0 +1,278 @@
+#include "platform/Profile.h"
+
+#include "platform/WinError.h"
+#include "support/TempDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::GetPrivateProfileString;
+using platform::ProfileFilePath;
+using platform::WritePrivateProfileString;
+using testsupport::ReadAll;
+using testsupport::ScopedEnv;
+using testsupport::TempDrives;
+using testsupport::WriteAll;
+namespace err = platform::err;
+
+constexpr const char* Ini = "Tavren.ini";
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+std::set<std::string> Listing(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A small tmpfs of our own, for a disk that fills up or turns read-only. Needs the
+// right to mount; tests that use it are skipped where that right is missing.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& where) : path_(where)
+    {
+        fs::create_directories(path_);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=16k,mode=0755") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() const
+    {
+        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+private:
+    fs::path path_;
+    bool mounted_ = false;
+};
+
+TEST(ProfileDisk, BareNameLivesInTheConfigFolderMadeWhenMissing)
+{
+    TempDrives drives;
+    const fs::path config = drives.Base() / "deep" / "er" / "config";
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.string());
+    EXPECT_EQ(ProfileFilePath(Ini), (config / Ini).string());
+
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "DEF");
+    EXPECT_FALSE(fs::exists(config)) << "a read creates nothing";
+
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "v", Ini), 0);
+    EXPECT_EQ(ReadAll(config / Ini), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(ModeOf(config), 0700u);
+}
+
+TEST(ProfileDisk, ConfigFolderFollowsTheBaseDirectoryRules)
+{
+    TempDrives drives;
+    const std::string home = (drives.Base() / "home").string();
+    static const struct { std::optional<std::string> xdg; std::string folder; } cases[] = {
+        {"/elsewhere/cfg", "/elsewhere/cfg"},
+        {std::nullopt, home + "/.config"},
+        {"", home + "/.config"},
+        {"relative/cfg", home + "/.config"},   // a relative value is ignored
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(ProfileFilePath(Ini), c.folder + "/" + Ini) << c.xdg.value_or("(unset)");
+    }
+    EXPECT_EQ(ProfileFilePath("C:\\Scn\\Regl.ini"), (drives.Root('c') / "Scn" / "Regl.ini").string());
+}
+
+TEST(ProfileDisk, NamesWithAFolderAreWritten)
+{
+    TempDrives drives;
+    drives.MakeDir("D:\\Scn");
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "v", "D:\\Scn\\Regl.ini"), 0);
+    EXPECT_EQ(drives.ReadFile("D:\\Scn\\Regl.ini"), "[S]\r\nk=v\r\n");
+    EXPECT_FALSE(fs::exists(drives.SettingsFile()));
+}
+
+TEST(ProfileDisk, PermissionsKeptNewFilesFollowTheUmask)
+{
+    TempDrives drives;
+    const mode_t old = ::umask(022);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "1", Ini), 0);
+    EXPECT_EQ(ModeOf(drives.SettingsFile()), 0644u);
+    ::umask(old);
+
+    for (mode_t mode : {0600u, 0640u, 0604u, 0666u}) {
+        fs::permissions(drives.SettingsFile(), static_cast<fs::perms>(mode));
+        ASSERT_EQ(WritePrivateProfileString("S", "k", std::to_string(mode), Ini), 0);
+        EXPECT_EQ(ModeOf(drives.SettingsFile()), mode);
+    }
+}
+
+TEST(ProfileDisk, LinksAreKeptAndTheirTargetWritten)
+{
+    TempDrives drives;
+    const fs::path dotfiles = drives.Base() / "dotfiles";
+    WriteAll(dotfiles / "Tavren.ini", "[S]\r\nk=1\r\n");
+    fs::create_symlink("../dotfiles/Tavren.ini", drives.SettingsFile());
+
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), 0);
+    EXPECT_TRUE(fs::is_symlink(drives.SettingsFile()));
+    EXPECT_EQ(ReadAll(dotfiles / "Tavren.ini"), "[S]\r\nk=2\r\n");
+
+    // A link whose target is not there yet: the target is created.
+    fs::remove(dotfiles / "Tavren.ini");
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "3", Ini), 0);
+    EXPECT_TRUE(fs::is_symlink(drives.SettingsFile()));
+    EXPECT_EQ(ReadAll(dotfiles / "Tavren.ini"), "[S]\r\nk=3\r\n");
+}
+
+TEST(ProfileDisk, FailuresGiveTheWindowsCodeAndTouchNothing)
+{
+    TempDrives drives;
+    drives.AddDriveWithoutMedium('e');
+    WriteAll(drives.Base() / "plainfile", "x");
+    ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);   // each row sets its own
+
+    static const struct { const char* why; std::string xdg; std::string name; int code; } cases[] = {
+        {"settings folder under a file", "plainfile/config", Ini, err::PathNotFound},
+        {"missing folder", "config", "C:\\Nope\\Regl.ini", err::PathNotFound},
+        {"file where a folder is expected", "config", "C:\\Regl.ini\\x.ini", err::PathNotFound},
+        {"no such drive", "config", "Q:\\Regl.ini", err::PathNotFound},
+        {"drive without medium", "config", "E:\\Regl.ini", err::NotReady},
+        {"network name", "config", "\\\\server\\share\\Regl.ini", err::InvalidName},
+        {"empty name", "config", "", err::AccessDenied},
+    };
+    drives.WriteFile("C:\\Regl.ini", "[S]\r\nk=old\r\n");
+    const auto before = Listing(drives.Base());
+    for (const auto& c : cases) {
+        ScopedEnv rowXdg("XDG_CONFIG_HOME", (drives.Base() / c.xdg).string());
+        EXPECT_EQ(WritePrivateProfileString("S", "k", "new", c.name), c.code) << c.why;
+        EXPECT_EQ(Listing(drives.Base()), before) << c.why;
+        EXPECT_EQ(ReadAll(drives.Base() / "plainfile"), "x") << c.why;
+        EXPECT_EQ(drives.ReadFile("C:\\Regl.ini"), "[S]\r\nk=old\r\n") << c.why;
+    }
+}
+
+TEST(ProfileDisk, AFolderOfThatNameIsRefusedAndKept)
+{
+    TempDrives drives;
+    WriteAll(drives.SettingsFile() / "inside.txt", "keep");
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "v", Ini), err::AccessDenied);
+    EXPECT_TRUE(fs::is_directory(drives.SettingsFile()));
+    EXPECT_EQ(ReadAll(drives.SettingsFile() / "inside.txt"), "keep");
+    EXPECT_EQ(Listing(drives.ConfigDir()), std::set<std::string>{Ini});
+}
+
+// Values and names that would change the file's structure rather than one value
+// (a path may hold a line break on this system) are refused, the file untouched.
+TEST(ProfileDisk, StructureChangingArgumentsAreRefused)
+{
+    using namespace std::string_literals;
+    static const struct { const char* why; std::string section; std::string key; std::string value; } cases[] = {
+        {"value opening a section", "Fichiers", "Dernier", "C:\\a\r\n[Execute]\r\nCompile=1"},
+        {"LF in the value", "S", "k", "a\nb"},
+        {"CR in the value", "S", "k", "a\rb"},
+        {"NUL in the value", "S", "k", "a\0b"s},
+        {"line break in the key", "S", "k\nx", "v"},
+        {"line break in the section", "S]\r\n[T", "k", "v"},
+        {"'=' in the key", "S", "a=b", "v"},
+        {"key opening a section", "S", "[T]", "v"},
+        {"empty section", "", "k", "v"},
+        {"blank key", "S", "  ", "v"},
+        {"value that is not UTF-8", "S", "k", "R\xE9p"},
+    };
+    TempDrives drives;
+    const std::string file = "[S]\r\nk=old\r\n";
+    WriteAll(drives.SettingsFile(), file);
+    for (const auto& c : cases) {
+        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, Ini), err::InvalidParameter) << c.why;
+        EXPECT_EQ(ReadAll(drives.SettingsFile()), file) << c.why;
+    }
+    EXPECT_EQ(Listing(drives.ConfigDir()), std::set<std::string>{Ini}) << "nothing left behind";
+}
+
+TEST(ProfileDisk, AFullDiskLeavesTheOldFileWhole)
+{
+    TempDrives drives;
+    SmallDisk disk(drives.Base() / "small");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    ScopedEnv xdg("XDG_CONFIG_HOME", (drives.Base() / "small").string());
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "old", Ini), 0);
+    const std::string before = ReadAll(drives.Base() / "small" / Ini);
+
+    EXPECT_EQ(WritePrivateProfileString("S", "k", std::string(64 * 1024, 'x'), Ini), err::DiskFull);
+    EXPECT_EQ(ReadAll(drives.Base() / "small" / Ini), before);
+    EXPECT_EQ(Listing(drives.Base() / "small"), (std::set<std::string>{Ini, std::string(Ini) + ".lock"}));
+
+    ASSERT_TRUE(disk.MakeReadOnly());
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini), err::WriteProtect);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "old");
+}
+
+// Several programs writing at once: each holds the lock around its read-modify-write,
+// so none loses another's keys, and a reader never meets a half-written file.
+TEST(ProfileDisk, ProcessesWritingAtOnceKeepEveryKey)
+{
+    TempDrives drives;
+    ASSERT_EQ(WritePrivateProfileString("S", "Fixed", "here", Ini), 0);
+    constexpr int Children = 4;
+    constexpr int Keys = 100;
+    auto section = [](int child, int key) { return key % 2 ? "S" : "C" + std::to_string(child); };
+    auto name = [](int child, int key) { return "P" + std::to_string(child) + "K" + std::to_string(key); };
+
+    std::vector<pid_t> pids;
+    for (int c = 0; c < Children; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int k = 0; k < Keys; ++k)
+                failures += WritePrivateProfileString(section(c, k), name(c, k), std::to_string(k), Ini) != 0;
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        pids.push_back(pid);
+    }
+
+    int reads = 0;
+    int misses = 0;
+    std::vector<int> statuses;
+    while (statuses.size() < pids.size()) {
+        misses += GetPrivateProfileString("S", "Fixed", "DEF", Ini) != "here";
+        ++reads;
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, WNOHANG);
+        if (done > 0)
+            statuses.push_back(status);
+    }
+    for (int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a child's write failed";
+    EXPECT_EQ(misses, 0) << "out of " << reads << " reads during the writes";
+
+    for (int c = 0; c < Children; ++c) {
+        for (int k = 0; k < Keys; ++k)
+            EXPECT_EQ(GetPrivateProfileString(section(c, k), name(c, k), "lost", Ini), std::to_string(k))
+                << name(c, k);
+    }
+    EXPECT_EQ(Listing(drives.ConfigDir()), (std::set<std::string>{Ini, std::string(Ini) + ".lock"}));
+}
+
+} // namespace
