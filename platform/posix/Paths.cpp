@@ -340,7 +340,8 @@ bool FromPosixPath(std::string_view posixPath, std::string& windowsPath)
     if (posixPath.empty() || posixPath[0] != '/' || posixPath.find('\0') != std::string_view::npos)
         return false;
     bool trailing = false;
-    if (FromNormalPosix(NormalPosix(posixPath, trailing), trailing, windowsPath))
+    const std::string normal = NormalPosix(posixPath, trailing);
+    if (FromNormalPosix(normal, trailing, windowsPath))
         return true;
     // The drive roots are resolved on disk; the path may reach them through a link.
     char buffer[PATH_MAX];
