@@ -1,0 +1,103 @@
+#include "controls/widgets/TFileListBox.h"
+
+#include "controls/widgets/Pictures.h"
+#include "controls/widgets/RowDelegate.h"
+#include "controls/widgets/RowModel.h"
+
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+
+#include <array>
+
+namespace controls {
+
+TFileListBox::TFileListBox(QWidget* parent) : QListView(parent)
+{
+    std::array<QIcon, 3> pictures = {GlyphPicture(style(), Glyph::Folder),
+                                     GlyphPicture(style(), Glyph::Program),
+                                     GlyphPicture(style(), Glyph::Document)};
+    RowModel::Source source;
+    source.count = [this] { return model_.Count(); };
+    source.text = [this](int row) -> const std::string& { return model_.Entry(row).text; };
+    source.icon = [this, pictures](int row) {
+        return showGlyphs_ ? pictures[static_cast<std::size_t>(model_.Entry(row).glyph)] : QIcon();
+    };
+    rows_ = new RowModel(std::move(source), this);
+    delegate_ = new RowDelegate(this);
+
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(16, 16));
+    setItemDelegate(delegate_);
+    setModel(rows_);
+
+    // A reset clears the view's selection as it clears the model's; neither is the user's.
+    rows_->beforeReset = [this] { programmatic_ = true; };
+    rows_->afterReset = [this] { programmatic_ = false; };
+    rows_->programSelection = [this] { ShowProgramSelection(); };
+    model_.SetListener(rows_);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFileListBox::UserSelection);
+}
+
+void TFileListBox::SetMask(const std::string& mask) { model_.SetMask(mask); }
+void TFileListBox::SetFileType(std::uint32_t fileType) { model_.SetFileType(fileType); }
+
+void TFileListBox::SetShowGlyphs(bool show)
+{
+    if (show == showGlyphs_)
+        return;
+    showGlyphs_ = show;
+    rows_->PicturesChanged();
+}
+
+void TFileListBox::SetItemHeight(int pixels)
+{
+    delegate_->SetItemHeight(pixels);
+    setIconSize(QSize(std::min(16, pixels), std::min(16, pixels)));
+}
+
+std::string TFileListBox::Directory() const { return model_.Directory(); }
+void TFileListBox::SetDirectory(const std::string& path) { model_.SetDirectory(path); }
+std::string TFileListBox::FileName() const { return model_.FileName(); }
+void TFileListBox::SetFileName(const std::string& path) { model_.SetFileName(path); }
+
+void TFileListBox::mousePressEvent(QMouseEvent* event)
+{
+    int before = model_.Selected();
+    QListView::mousePressEvent(event);
+    // A click on the entry already selected changes no selection, yet it is the user
+    // selecting that entry again.
+    QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && at.isValid() && at.row() == before &&
+        model_.Selected() == before)
+        emit OnClick();
+}
+
+void TFileListBox::UserSelection()
+{
+    if (programmatic_)
+        return;
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    int row = selected.isEmpty() ? -1 : selected.first().row();
+    model_.SelectedByUser(row);
+    if (row >= 0)
+        emit OnClick();
+}
+
+void TFileListBox::ShowProgramSelection()
+{
+    programmatic_ = true;
+    int row = model_.Selected();
+    if (row >= 0) {
+        QModelIndex index = rows_->index(row);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+    } else {
+        selectionModel()->clear();
+    }
+    programmatic_ = false;
+}
+
+} // namespace controls

@@ -1,0 +1,56 @@
+#pragma once
+// The file list: the entries of its folder that match its Mask and FileType, sorted
+// without regard to case. OnClick fires for every selection the user makes, never for
+// one the program makes. Behaviour in FileListModel.
+#include "controls/models/FileListModel.h"
+#include "controls/models/FileType.h"
+
+#include <QListView>
+
+#include <cstdint>
+#include <string>
+
+namespace controls {
+
+class RowModel;
+class RowDelegate;
+
+class TFileListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit TFileListBox(QWidget* parent = nullptr);
+
+    void SetMask(const std::string& mask);        // patterns separated by ';'
+    void SetFileType(std::uint32_t fileType);     // FileType bits
+    void SetShowGlyphs(bool show);
+    void SetItemHeight(int pixels);
+    std::string Directory() const;
+    // Reads that folder and clears the selection (without OnClick).
+    void SetDirectory(const std::string& path);
+    // Folder + "\" (not doubled at a root) + entry text; "" when nothing is selected.
+    std::string FileName() const;
+    // Points at a remembered file; throws workspace::EchecDossier before anything
+    // changes. Moves the linked folder list (and drive box) and selects the entry,
+    // without OnClick.
+    void SetFileName(const std::string& path);
+
+    FileListModel& Model() { return model_; }
+
+signals:
+    void OnClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void UserSelection();
+    void ShowProgramSelection();
+
+    FileListModel model_;
+    RowModel* rows_;
+    RowDelegate* delegate_;
+    bool showGlyphs_ = false;
+    bool programmatic_ = false;
+};
+
+} // namespace controls
