@@ -115,7 +115,11 @@ std::uint32_t GetFileAttributes(std::string_view path, int* error)
     }
     if (error)
         *error = err::Success;
-    return AttributesOf(st, BaseName(posix), IsReadOnly(AT_FDCWD, posix.c_str(), st));
+    // A drive's root is never hidden, whatever the name of the folder it stands for.
+    std::string full;
+    GetFullPathName(path, full);
+    const std::string_view name = full.size() <= 3 ? std::string_view() : BaseName(posix);
+    return AttributesOf(st, name, IsReadOnly(AT_FDCWD, posix.c_str(), st));
 }
 
 std::int32_t FileAge(std::string_view path)

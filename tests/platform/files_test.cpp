@@ -95,8 +95,11 @@ TEST_F(FilesTest, Attributes)
     drives.MakeDir("C:\\Scn\\.cache");
     drives.WriteFile("C:\\Scn\\Locked.bgl", "x");
     MakeReadOnly("C:\\Scn\\Locked.bgl");
+    fs::create_directories(drives.Base() / ".dotted");
+    fs::create_symlink(drives.Base() / ".dotted", drives.Base() / "prefix" / "dosdevices" / "f:");
     static const struct { const char* path; std::uint32_t attributes; int error; } cases[] = {
         {"C:\\Scn", attr::Directory, 0},
+        {"F:\\", attr::Directory, 0},                   // a root is never hidden
         {"C:\\", attr::Directory, 0},
         {"c:\\scn\\src\\TOWER.xml", attr::Archive, 0},
         {"C:\\Scn\\.hidden", attr::Archive | attr::Hidden, 0},
