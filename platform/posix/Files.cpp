@@ -5,6 +5,7 @@
 #include "platform/posix/PosixErrors.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -382,6 +383,12 @@ int CreateReplacement(std::string_view path, File& file)
         return e;
     if (posix.back() == '/')
         return err::InvalidName;   // "D:\Scn\new\" names no file
+    // Writing to a link writes to the file it points to, as opening it would; the
+    // link itself stays.
+    struct stat link {};
+    char resolved[PATH_MAX];
+    if (::lstat(posix.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(posix.c_str(), resolved))
+        posix = resolved;
     std::string parentStorage;
     const std::string parent(ParentOf(posix, parentStorage));
     struct stat st {};

@@ -424,6 +424,19 @@ TEST_F(FilesTest, ReplacementThatCannotBePutInPlace)
     EXPECT_TRUE(fs::is_directory(drives.Posix("C:\\Scn\\Tower.bgl\\Inside")));
 }
 
+TEST_F(FilesTest, ReplacingThroughALink)
+{
+    drives.WriteFile("C:\\Scn\\Real.bgl", "earlier");
+    fs::create_symlink(drives.Posix("C:\\Scn\\Real.bgl"), drives.Posix("D:\\Tower.bgl"));
+    File f;
+    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f), 0);
+    EXPECT_EQ(f.Write("new", 3), 3);
+    ASSERT_EQ(f.Commit(), 0);
+    EXPECT_TRUE(fs::is_symlink(drives.Posix("D:\\Tower.bgl")));
+    EXPECT_EQ(drives.ReadFile("C:\\Scn\\Real.bgl"), "new");
+    EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Real.bgl", "Src"}));
+}
+
 TEST_F(FilesTest, LongNamesStillGetATemporary)
 {
     const std::string name = std::string(250, 'e') + ".bgl";   // 254 bytes, the most a name may have
