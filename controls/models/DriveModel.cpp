@@ -31,7 +31,10 @@ std::string DriveText(const platform::Drive& drive)
     case platform::DriveType::Fixed:
     case platform::DriveType::CdRom:
     case platform::DriveType::RamDisk:
-        text += "[" + platform::FoldCase(drive.hasMedium ? drive.volumeLabel : std::string()) + "]";
+        text += '[';
+        if (drive.hasMedium)
+            text += platform::FoldCase(drive.volumeLabel);
+        text += ']';
         break;
     case platform::DriveType::Remote:
         text += drive.networkName;
@@ -71,7 +74,8 @@ void DriveModel::SetDrive(char letter)
     letter = Upper(letter);
     if (letter == drive_)
         return;
-    std::string root = std::string(1, letter) + ":\\";
+    std::string root(1, letter);
+    root += ":\\";
     if (dirList_) {
         std::string last = platform::GetDriveCurrentDirectory(letter);
         try {

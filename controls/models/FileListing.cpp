@@ -18,10 +18,52 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-bool EndsWithNoCase(std::string_view name, std::string_view suffix)
+char LowerAscii(char c)
 {
-    return name.size() >= suffix.size() &&
-           platform::EqualsNoCase(name.substr(name.size() - suffix.size()), suffix);
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// For a lower-case ASCII suffix: the name's last bytes, being ASCII, are its last
+// characters, and only ASCII letters fold onto ASCII letters.
+bool EndsWithAsciiNoCase(std::string_view name, std::string_view lowerSuffix)
+{
+    if (name.size() < lowerSuffix.size())
+        return false;
+    std::string_view tail = name.substr(name.size() - lowerSuffix.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (LowerAscii(tail[i]) != lowerSuffix[i])
+            return false;
+    return true;
+}
+
+bool IsPlainAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '*' || c == '?')
+            return false;
+    return true;
+}
+
+// "*.xml" and the like: a star then plain ASCII text. Such a pattern matches exactly the
+// names ending in that text; answered here without decoding the name, when the name's
+// tail is ASCII too.
+bool MatchesStarSuffix(std::string_view name, std::string_view pattern, bool& answered)
+{
+    answered = false;
+    if (pattern.size() < 2 || pattern[0] != '*' || !IsPlainAscii(pattern.substr(1)) ||
+        pattern.substr(pattern.size() - 2) == ".*")
+        return false;
+    std::string_view suffix = pattern.substr(1);
+    if (name.size() < suffix.size())
+        return answered = true, false;
+    for (char c : name.substr(name.size() - suffix.size()))
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    answered = true;
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (LowerAscii(name[name.size() - suffix.size() + i]) != LowerAscii(suffix[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -46,9 +88,12 @@ std::vector<std::string> SplitMask(std::string_view mask)
 
 bool MatchesAny(std::string_view name, const std::vector<std::string>& patterns)
 {
-    for (const std::string& pattern : patterns)
-        if (platform::MatchesMask(name, pattern))
+    for (const std::string& pattern : patterns) {
+        bool answered = false;
+        bool matched = MatchesStarSuffix(name, pattern, answered);
+        if (answered ? matched : platform::MatchesMask(name, pattern))
             return true;
+    }
     return false;
 }
 
@@ -82,7 +127,7 @@ Glyph GlyphFor(std::string_view name, std::uint32_t attributes)
     if (attributes & platform::attr::Directory)
         return Glyph::Folder;
     for (std::string_view ext : {".exe", ".com", ".bat", ".pif"})
-        if (EndsWithNoCase(name, ext))
+        if (EndsWithAsciiNoCase(name, ext))
             return Glyph::Program;
     return Glyph::Document;
 }
@@ -95,23 +140,23 @@ int ReadListing(std::string_view folder, const std::vector<std::string>& pattern
     if (int code = platform::FindFiles(folder, found, NeededAttributes(fileType)))
         return code;
 
-    std::vector<std::string> texts;
-    std::vector<Glyph> glyphs;
-    texts.reserve(found.size());
-    glyphs.reserve(found.size());
+    // One pass over the names while they are fresh: filter, picture, key.
+    entries.reserve(found.size());
+    NoCaseKeys keys;
+    keys.Reserve(found.size(), found.size() * 24);
     for (platform::FindData& f : found) {
         if (!Admits(fileType, f.attributes) || !MatchesAny(f.name, patterns))
             continue;
-        glyphs.push_back(GlyphFor(f.name, f.attributes));
+        Glyph glyph = GlyphFor(f.name, f.attributes);
         if (f.attributes & platform::attr::Directory)
-            texts.push_back("[" + f.name + "]");
+            entries.push_back({'[' + f.name + ']', glyph});
         else
-            texts.push_back(std::move(f.name));
+            entries.push_back({std::move(f.name), glyph});
+        keys.Add(entries.back().text);
     }
-    std::vector<std::uint32_t> order = NoCaseOrder(texts);
-    entries.reserve(order.size());
-    for (std::uint32_t i : order)
-        entries.push_back({std::move(texts[i]), glyphs[i]});
+    ApplyOrder(entries, keys.Order([&entries](std::uint32_t a, std::uint32_t b) {
+        return entries[a].text < entries[b].text;
+    }));
     return 0;
 }
 
