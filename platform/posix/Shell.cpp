@@ -15,9 +15,6 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
-#if __has_include(<sys/pidfd.h>)
-#include <sys/pidfd.h>
-#endif
 
 namespace platform {
 
@@ -87,13 +84,20 @@ int Prepare(std::string_view program, std::string_view parameters, std::string_v
     return 0;
 }
 
+// Straight to the system call: glibc 2.36's <sys/pidfd.h> declares pidfd_open
+// without C linkage, so C++ cannot link against it.
 int OpenPidfd(pid_t pid)
 {
-#if __has_include(<sys/pidfd.h>)
-    return pidfd_open(pid, 0);
-#else
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#endif
+}
+
+void SignalProgram(pid_t pid, int sig)
+{
+    // The program leads its own session and process group: this reaches what it
+    // started too (wine's helpers, a compiler's children). Should the group be gone
+    // already, the program itself is still signalled, so the wait below always ends.
+    if (kill(-pid, sig) != 0)
+        kill(pid, sig);
 }
 
 } // namespace
@@ -171,9 +175,7 @@ void Process::Terminate()
 {
     if (!IsRunning())
         return;
-    // The program leads its own session and process group: this reaches what it
-    // started too (wine's helpers, a compiler's children).
-    kill(-pid_, SIGTERM);
+    SignalProgram(pid_, SIGTERM);
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(1);
     while (IsRunning() && Clock::now() < deadline) {
@@ -186,7 +188,7 @@ void Process::Terminate()
         }
     }
     if (IsRunning()) {
-        kill(-pid_, SIGKILL);
+        SignalProgram(pid_, SIGKILL);
         Reap(true);
     }
 }

@@ -1,0 +1,420 @@
+// ShellExecute stand-in: finding the program, passing the parameters, the working
+// folder, the result codes, and the handle on a started program.
+#include "platform/Shell.h"
+
+#include "ShellRecorder.h"
+#include "support/TempDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace platform;
+using shelltest::Canonical;
+using shelltest::WaitForRecord;
+using shelltest::WriteRecorder;
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+
+namespace {
+
+class ShellTest : public testing::Test {
+protected:
+    ShellTest()
+    {
+        drives.MakeDir("C:\\Bin");
+        drives.MakeDir("C:\\Scn\\Src");
+    }
+
+    // Starts and waits for the end; returns the shell's code.
+    int RunToEnd(std::string_view program, std::string_view params, std::string_view dir)
+    {
+        Process p;
+        int rc = ShellExecuteProcess(program, params, dir, show::Normal, p);
+        if (rc > 32) {
+            pollfd pfd{p.EndNotifier(), POLLIN, 0};
+            EXPECT_EQ(poll(&pfd, 1, 10000), 1);
+            EXPECT_GE(p.ExitCode(), 0);
+        }
+        return rc;
+    }
+
+    testsupport::TempDrives drives;
+    TempDir bin;
+    TempDir records;
+    ScopedEnv path{"PATH", bin.Str()};
+    ScopedEnv winedebug{"WINEDEBUG", std::nullopt};
+
+    fs::path RecordFile() const { return records.Path() / "record"; }
+};
+
+std::set<pid_t> ZombieChildren()
+{
+    std::set<pid_t> out;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string stat = testsupport::ReadAll(entry.path() / "stat");
+        auto close = stat.rfind(") ");
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        fields >> state >> ppid;
+        if (state == 'Z' && ppid == getpid())
+            out.insert(std::stoi(name));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ShellTest, ParametersReachTheProgramAsOneArgumentUntouched)
+{
+    WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
+    const char* cases[] = {
+        "Tower.xml",
+        "Tower de contrôle.xml",
+        "  leading and trailing  ",
+        "\"quoted name\".xml",
+        "it's",
+        "$(touch pwned)",
+        "`touch pwned`",
+        "a; touch pwned",
+        "a && touch pwned | cat > x",
+        "*",
+        "$HOME ${PATH} %PATH%",
+        "tab\there",
+        "-h",
+    };
+    for (const char* param : cases) {
+        fs::remove(RecordFile());
+        ASSERT_GT(RunToEnd("C:\\Bin\\Prog.exe", param, "C:\\Scn\\Src\\"), 32) << param;
+        auto r = WaitForRecord(RecordFile());
+        ASSERT_TRUE(r.complete) << param;
+        EXPECT_EQ(r.argc, 1) << param;
+        ASSERT_EQ(r.args.size(), 1u) << param;
+        EXPECT_EQ(r.args[0], param);
+    }
+    EXPECT_FALSE(fs::exists(drives.Posix("C:\\Scn\\Src\\pwned")));
+    EXPECT_FALSE(fs::exists(drives.Posix("C:\\Scn\\Src\\x")));
+}
+
+TEST_F(ShellTest, EmptyParametersGiveNoArgument)
+{
+    WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
+    ASSERT_GT(RunToEnd("C:\\Bin\\Prog.exe", "", "C:\\Scn\\"), 32);
+    auto r = WaitForRecord(RecordFile());
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.argc, 0);
+}
+
+TEST_F(ShellTest, WorkingFolderIsEnteredInTheProgram)
+{
+    WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
+    drives.MakeDir("D:\\Scenery");
+    struct {
+        const char* directory;
+        fs::path expected;
+    } cases[] = {
+        {"C:\\Scn\\Src\\", drives.Posix("C:\\Scn\\Src")},
+        {"C:\\Scn\\Src", drives.Posix("C:\\Scn\\Src")},
+        {"c:\\scn\\SRC\\", drives.Posix("C:\\Scn\\Src")},
+        {"C:\\Scn\\Src\\..\\", drives.Posix("C:\\Scn")},
+        {"D:\\", drives.Root('D')},
+        {"D:\\Scenery", drives.Posix("D:\\Scenery")},
+    };
+    for (const auto& c : cases) {
+        fs::remove(RecordFile());
+        ASSERT_GT(RunToEnd("C:\\Bin\\Prog.exe", "x", c.directory), 32) << c.directory;
+        auto r = WaitForRecord(RecordFile());
+        ASSERT_TRUE(r.complete) << c.directory;
+        EXPECT_EQ(r.cwd, Canonical(c.expected)) << c.directory;
+    }
+}
+
+TEST_F(ShellTest, NameWithoutFolderIsLookedForInWorkingFolderThenOnPath)
+{
+    TempDir bin2;
+    ScopedEnv twoFolders("PATH", "relative/bin:" + bin.Str() + "::" + bin2.Str());
+    const fs::path work = drives.Posix("C:\\Scn\\Src");
+    WriteRecorder(work / "Local.exe", RecordFile());
+    WriteRecorder(work / "both.EXE", RecordFile());
+    WriteRecorder(bin.Path() / "Both", RecordFile());
+    WriteRecorder(bin.Path() / "MyTool", RecordFile());
+    WriteRecorder(bin2.Path() / "MyTool", RecordFile());
+    WriteRecorder(bin2.Path() / "Later.exe", RecordFile());
+    struct {
+        const char* name;
+        fs::path expected;   // empty: not found
+    } cases[] = {
+        {"Local.exe", work / "Local.exe"},
+        {"local", work / "Local.exe"},
+        {"LOCAL.EXE", work / "Local.exe"},
+        {"Both", work / "both.EXE"},
+        {"mytool", bin.Path() / "MyTool"},
+        {"MyTool.exe", bin.Path() / "MyTool"},
+        {"later", bin2.Path() / "Later.exe"},
+        {"Missing.exe", {}},
+        {"Missing", {}},
+    };
+    for (const auto& c : cases) {
+        fs::remove(RecordFile());
+        int rc = RunToEnd(c.name, "", "C:\\Scn\\Src\\");
+        if (c.expected.empty()) {
+            EXPECT_EQ(rc, shell::FileNotFound) << c.name;
+            continue;
+        }
+        ASSERT_GT(rc, 32) << c.name;
+        auto r = WaitForRecord(RecordFile());
+        ASSERT_TRUE(r.complete) << c.name;
+        EXPECT_TRUE(fs::equivalent(r.self, c.expected)) << c.name << " ran " << r.self;
+    }
+}
+
+TEST_F(ShellTest, NameWithFolderIsFoundThroughTheDriveTable)
+{
+    WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
+    drives.WriteFile("C:\\Bin\\Sub\\placeholder", "");
+    drives.WriteFile("C:\\Scn\\Src\\file.txt", "a file, not a folder");
+    struct {
+        const char* program;
+        int expected;   // > 32: started
+    } cases[] = {
+        {"C:\\Bin\\Prog.exe", shell::Started},
+        {"c:\\bin\\PROG.EXE", shell::Started},
+        {"C:/Bin/Prog.exe", shell::Started},
+        {"C:\\Bin\\Prog", shell::Started},
+        {"C:\\Bin\\.\\Sub\\..\\Prog.exe", shell::Started},
+        {"C:\\Bin\\Missing.exe", shell::FileNotFound},
+        {"C:\\NoSuchFolder\\Prog.exe", shell::PathNotFound},
+        {"C:\\No\\Such\\Prog.exe", shell::PathNotFound},
+        {"Q:\\Prog.exe", shell::PathNotFound},
+        {"C:\\Bin", shell::AccessDenied},
+        {"C:\\Bin\\", shell::AccessDenied},
+        {"C:\\Scn\\Src\\file.txt\\Prog.exe", shell::PathNotFound},
+        {"", shell::FileNotFound},
+    };
+    for (const auto& c : cases) {
+        int rc = RunToEnd(c.program, "", "C:\\Scn\\");
+        if (c.expected > 32)
+            EXPECT_GT(rc, 32) << c.program;
+        else
+            EXPECT_EQ(rc, c.expected) << c.program;
+    }
+}
+
+TEST_F(ShellTest, MissingWorkingFolderIsFolderNotFound)
+{
+    WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
+    drives.WriteFile("C:\\Scn\\file.txt", "x");
+    struct {
+        const char* program;
+        const char* directory;
+        int expected;
+    } cases[] = {
+        {"C:\\Bin\\Prog.exe", "C:\\Nowhere\\", shell::PathNotFound},
+        {"C:\\Bin\\Prog.exe", "C:\\Scn\\file.txt\\", shell::PathNotFound},
+        {"C:\\Bin\\Prog.exe", "Q:\\Scn\\", shell::PathNotFound},
+        // The program is looked for first: a missing one reads "not found".
+        {"C:\\Bin\\Missing.exe", "C:\\Nowhere\\", shell::FileNotFound},
+    };
+    for (const auto& c : cases) {
+        Process p;
+        EXPECT_EQ(ShellExecuteProcess(c.program, "x", c.directory, show::Normal, p), c.expected)
+            << c.program << " in " << c.directory;
+        EXPECT_FALSE(p.IsValid());
+        EXPECT_EQ(ShellExecute(c.program, "x", c.directory, show::Normal), c.expected);
+    }
+    EXPECT_FALSE(fs::exists(RecordFile()));
+}
+
+TEST_F(ShellTest, WhatKindOfFileDecidesHowItRuns)
+{
+    const std::string elf = testsupport::ReadAll("/bin/true");
+    const std::string elfFalse = testsupport::ReadAll("/bin/false");
+    ASSERT_EQ(elf.substr(0, 4), "\x7f" "ELF");
+    constexpr auto exec = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+    constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
+    struct {
+        const char* name;
+        std::string content;
+        fs::perms perms;
+        int expected;      // shell code, or > 32
+        int exitCode;      // when started
+    } cases[] = {
+        {"true.exe", elf, exec, shell::Started, 0},
+        {"false.exe", elfFalse, exec, shell::Started, 1},
+        {"script.exe", "#!/bin/sh\nexit 7\n", exec, shell::Started, 7},
+        {"noexec.exe", elf, plain, shell::AccessDenied, -1},
+        {"document.exe", "#!/bin/sh\nexit 7\n", plain, shell::NoAssociation, -1},
+        {"readme.txt", "hello", plain, shell::NoAssociation, -1},
+        {"data.exe", "hello", exec, shell::NoAssociation, -1},
+        {"empty.exe", "", exec, shell::NoAssociation, -1},
+        // Found, but what its first line names is not there: the exec failure comes
+        // back from the child instead of a false "started".
+        {"badinterp.exe", "#!/nonexistent/interpreter\n", exec, shell::NoAssociation, -1},
+        {"windows.exe", std::string("MZ\x90\0\3\0\0\0", 8), plain, shell::NoAssociation, -1},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = drives.Posix("C:\\Bin\\" + std::string(c.name));
+        testsupport::WriteAll(file, c.content);
+        fs::permissions(file, c.perms);
+        const std::string program = "C:\\Bin\\" + std::string(c.name);
+
+        Process p;
+        int rc = ShellExecuteProcess(program, "", "C:\\Scn\\", show::Minimized, p);
+        if (c.expected > 32) {
+            ASSERT_GT(rc, 32) << c.name;
+            pollfd pfd{p.EndNotifier(), POLLIN, 0};
+            ASSERT_EQ(poll(&pfd, 1, 10000), 1) << c.name;
+            EXPECT_EQ(p.ExitCode(), c.exitCode) << c.name;
+        } else {
+            EXPECT_EQ(rc, c.expected) << c.name;
+            EXPECT_EQ(ShellExecute(program, "", "C:\\Scn\\", show::Normal), c.expected) << c.name;
+        }
+    }
+}
+
+TEST_F(ShellTest, WindowsProgramRunsThroughWine)
+{
+    const std::string mz("MZ\x90\0\3\0\0\0", 8);
+    drives.WriteFile("C:\\Fs9\\BGLComp.exe", mz);
+    WriteRecorder(bin.Path() / "wine", RecordFile());
+    struct {
+        std::optional<std::string> userSetting;
+        std::string expected;
+    } cases[] = {
+        {std::nullopt, "-all"},
+        {"+relay", "+relay"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv debug("WINEDEBUG", c.userSetting);
+        fs::remove(RecordFile());
+        ASSERT_GT(RunToEnd("C:\\Fs9\\bglcomp", "Tower x.xml", "C:\\Scn\\Src\\"), 32);
+        auto r = WaitForRecord(RecordFile());
+        ASSERT_TRUE(r.complete);
+        ASSERT_EQ(r.args.size(), 2u);
+        EXPECT_TRUE(fs::equivalent(r.args[0], drives.Posix("C:\\Fs9\\BGLComp.exe"))) << r.args[0];
+        EXPECT_EQ(r.args[1], "Tower x.xml");
+        EXPECT_EQ(r.cwd, Canonical(drives.Posix("C:\\Scn\\Src")));
+        EXPECT_EQ(r.winedebug, c.expected);
+    }
+}
+
+TEST_F(ShellTest, ProcessReportsItsEndThroughTheNotifier)
+{
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Slow.exe"),
+                             "while [ ! -e go ]; do /bin/sleep 0.05; done\nexit 3\n");
+    Process p;
+    ASSERT_GT(ShellExecuteProcess("C:\\Bin\\Slow.exe", "", "C:\\Scn\\", show::Normal, p), 32);
+    ASSERT_TRUE(p.IsValid());
+    ASSERT_GE(p.EndNotifier(), 0);
+    pollfd pfd{p.EndNotifier(), POLLIN, 0};
+    EXPECT_EQ(poll(&pfd, 1, 100), 0) << "readable while the program still runs";
+    EXPECT_TRUE(p.IsRunning());
+    EXPECT_EQ(p.ExitCode(), -1);
+
+    drives.WriteFile("C:\\Scn\\go", "");
+    ASSERT_EQ(poll(&pfd, 1, 10000), 1);
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_EQ(p.ExitCode(), 3);
+    EXPECT_EQ(p.ExitCode(), 3) << "the code is kept once reaped";
+
+    Process moved(std::move(p));
+    EXPECT_FALSE(p.IsValid());
+    EXPECT_EQ(p.EndNotifier(), -1);
+    EXPECT_EQ(moved.ExitCode(), 3);
+}
+
+TEST_F(ShellTest, TerminateEndsTheProgramAndItsSession)
+{
+    // The script starts a child of its own and waits for it; both must end.
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Hang.exe"),
+                             "/bin/sleep 100 &\necho $! > child.pid\nwait\n");
+    Process p;
+    ASSERT_GT(ShellExecuteProcess("C:\\Bin\\Hang.exe", "", "C:\\Scn\\", show::Normal, p), 32);
+    fs::path pidFile = drives.Posix("C:\\Scn\\child.pid");
+    std::string childText;
+    for (int i = 0; i < 1000 && childText.find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        childText = testsupport::ReadAll(pidFile);
+    }
+    ASSERT_FALSE(childText.empty());
+    const pid_t child = std::stoi(childText);
+
+    // Own session, led by the program, whose process group its child shares.
+    EXPECT_NE(getsid(child), getsid(0));
+    EXPECT_EQ(getpgid(child), getsid(child));
+
+    ASSERT_TRUE(p.IsRunning());
+    p.Terminate();
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_EQ(p.ExitCode(), 128 + SIGTERM);
+
+    // The grandchild is gone or a zombie waiting for its new parent.
+    std::string stat;
+    for (int i = 0; i < 200; ++i) {
+        stat = testsupport::ReadAll("/proc/" + std::to_string(child) + "/stat");
+        if (stat.empty() || stat.find(") Z") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(stat.empty() || stat.find(") Z") != std::string::npos) << stat;
+}
+
+TEST_F(ShellTest, TerminateKillsAProgramThatIgnoresTheRequest)
+{
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Stubborn.exe"),
+                             "trap '' TERM\necho ready > ready\nwhile :; do /bin/sleep 1; done\n");
+    Process p;
+    ASSERT_GT(ShellExecuteProcess("C:\\Bin\\Stubborn.exe", "", "C:\\Scn\\", show::Normal, p), 32);
+    for (int i = 0; i < 1000 && !drives.Exists("C:\\Scn\\ready"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    p.Terminate();
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_EQ(p.ExitCode(), 128 + SIGKILL);
+}
+
+TEST_F(ShellTest, FireAndForgetIsDetachedAndLeavesNoZombie)
+{
+    WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
+    const std::set<pid_t> before = ZombieChildren();
+    ASSERT_GT(ShellExecute("C:\\Bin\\Prog.exe", "Tower.xml", "C:\\Scn\\Src\\", show::Normal), 32);
+    auto r = WaitForRecord(RecordFile());
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.args, std::vector<std::string>{"Tower.xml"});
+    EXPECT_EQ(r.cwd, Canonical(drives.Posix("C:\\Scn\\Src")));
+    EXPECT_NE(r.session, static_cast<long>(getsid(0)));
+    EXPECT_NE(r.ppid, static_cast<long>(getpid())) << "the program should be reparented";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(ZombieChildren(), before);
+}
+
+TEST_F(ShellTest, DescriptorsOfTavrenDoNotLeakIntoTheProgram)
+{
+    // A descriptor left open without close-on-exec, as a library might leave one.
+    constexpr int kLeaky = 200;
+    int fd = open(drives.Posix("C:\\Scn").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(dup2(fd, kLeaky), kLeaky);
+    close(fd);
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Fds.exe"),
+                             "for f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > fds\n");
+    int rc = RunToEnd("C:\\Bin\\Fds.exe", "", "C:\\Scn\\");
+    close(kLeaky);
+    ASSERT_GT(rc, 32);
+    const std::string fds = "\n" + drives.ReadFile("C:\\Scn\\fds");
+    ASSERT_NE(fds.find("\n0\n"), std::string::npos) << fds;
+    EXPECT_EQ(fds.find("\n" + std::to_string(kLeaky) + "\n"), std::string::npos) << fds;
+}
