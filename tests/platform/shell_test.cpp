@@ -418,3 +418,27 @@ TEST_F(ShellTest, DescriptorsOfTavrenDoNotLeakIntoTheProgram)
     ASSERT_NE(fds.find("\n0\n"), std::string::npos) << fds;
     EXPECT_EQ(fds.find("\n" + std::to_string(kLeaky) + "\n"), std::string::npos) << fds;
 }
+
+TEST_F(ShellTest, ProgramDoesNotInheritIgnoredOrBlockedSignals)
+{
+    // Tavren (or a library in it) may ignore or block signals; the program must still
+    // end on the polite request, not only on SIGKILL.
+    struct sigaction ignore {}, oldAction {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGTERM, &ignore, &oldAction), 0);
+    sigset_t term, oldMask;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &term, &oldMask), 0);
+
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Wait.exe"), "exec /bin/sleep 100\n");
+    Process p;
+    int rc = ShellExecuteProcess("C:\\Bin\\Wait.exe", "", "C:\\Scn\\", show::Normal, p);
+    sigaction(SIGTERM, &oldAction, nullptr);
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    ASSERT_GT(rc, 32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    p.Terminate();
+    EXPECT_EQ(p.ExitCode(), 128 + SIGTERM);
+}
