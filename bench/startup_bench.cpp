@@ -1,0 +1,134 @@
+// Start-up of the real main window (construction, restoration from a settings file with a
+// remembered file, first frame painted) against a bare Qt window holding the same number
+// of standard widgets, in the same run. Run it on the offscreen platform and under Xvfb.
+//
+//   startup_bench                 the side-by-side benchmark
+//   startup_bench --une-fois      one start-up of the real window, then exit (for timing
+//                                 the whole process and its peak memory with /usr/bin/time -v)
+#include "support/TempDrives.h"
+#include "windows/TFich_Options.h"
+#include "windows/TFiche_Choix.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Processes events until the window has painted once.
+class PremiereImage : public QObject {
+public:
+    explicit PremiereImage(QWidget* w) { w->installEventFilter(this); }
+    bool peinte = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            peinte = true;
+        return false;
+    }
+};
+
+void AttendPremiereImage(QWidget* w, PremiereImage& guet)
+{
+    while (!guet.peinte) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!guet.peinte)
+            w->repaint();
+    }
+}
+
+std::unique_ptr<testsupport::TempDrives> Fixture()
+{
+    auto lecteurs = std::make_unique<testsupport::TempDrives>("cd");
+    for (int i = 0; i < 40; ++i)
+        lecteurs->WriteFile("C:\\Scn\\Src\\Objet" + std::to_string(i) + ".xml", "<x/>");
+    lecteurs->MakeDir("D:\\Addon\\Scenery");
+    testsupport::WriteAll(lecteurs->SettingsFile(),
+                          "[Dossiers]\r\nSource=C:\\Scn\\Src\r\nDestination=D:\\Addon\\Scenery\r\n"
+                          "BGLComp=C:\\Comp\r\n[Fichiers]\r\nDernier=C:\\Scn\\Src\\Objet7.xml\r\n"
+                          "[Execute]\r\nCompile=1\r\nCopie=1\r\n");
+    return lecteurs;
+}
+
+void DemarrageTavren(benchmark::State& state)
+{
+    auto lecteurs = Fixture();
+    for (auto _ : state) {
+        windows::TFiche_Choix fiche;
+        PremiereImage guet(&fiche);
+        fiche.show();
+        AttendPremiereImage(&fiche, guet);
+        windows::TFich_Options options(&fiche);
+        benchmark::DoNotOptimize(&options);
+    }
+}
+
+// The same kinds and number of standard widgets, no logic.
+void FenetreNue(benchmark::State& state)
+{
+    QStringList noms;
+    for (int i = 0; i < 40; ++i)
+        noms << QStringLiteral("Objet%1.xml").arg(i);
+    for (auto _ : state) {
+        QWidget fenetre;
+        fenetre.setFixedSize(477, 553);
+        for (int i = 0; i < 5; ++i)
+            new QLabel(QStringLiteral("Texte"), &fenetre);
+        for (int i = 0; i < 3; ++i)
+            (new QFrame(&fenetre))->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        for (int i = 0; i < 2; ++i)
+            (new QComboBox(&fenetre))->addItems({"c: []", "d: []"});
+        for (int i = 0; i < 3; ++i) {
+            auto* vue = new QListView(&fenetre);
+            vue->setModel(new QStringListModel(noms, vue));
+        }
+        for (int i = 0; i < 5; ++i)
+            new QPushButton(QStringLiteral("Bouton"), &fenetre);
+        for (int i = 0; i < 2; ++i)
+            new QRadioButton(QStringLiteral("Choix"), &fenetre);
+        for (int i = 0; i < 2; ++i)
+            new QGroupBox(QStringLiteral("Groupe"), &fenetre);
+        for (int i = 0; i < 2; ++i)
+            new QCheckBox(QStringLiteral("Case"), &fenetre);
+        auto* barre = new QStatusBar(&fenetre);
+        barre->addWidget(new QLabel(QStringLiteral("Fichier")));
+        barre->addWidget(new QLabel(QStringLiteral("Non sélectionné")));
+        PremiereImage guet(&fenetre);
+        fenetre.show();
+        AttendPremiereImage(&fenetre, guet);
+    }
+}
+
+} // namespace
+
+BENCHMARK(FenetreNue)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(DemarrageTavren)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--une-fois") == 0) {
+        QApplication app(argc, argv);
+        auto lecteurs = Fixture();
+        windows::TFiche_Choix fiche;
+        PremiereImage guet(&fiche);
+        fiche.show();
+        AttendPremiereImage(&fiche, guet);
+        windows::TFich_Options options(&fiche);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

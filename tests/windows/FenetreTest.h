@@ -1,0 +1,42 @@
+#pragma once
+// Shared set-up of the window tests: a temporary drive table and settings folder, a
+// settings file written as a user's would be, and access to the window's controls.
+#include "controls/widgets/TDirectoryListBox.h"
+#include "controls/widgets/TDriveComboBox.h"
+#include "controls/widgets/TFileListBox.h"
+#include "platform/Profile.h"
+#include "support/TempDrives.h"
+
+#include <QLabel>
+#include <QWidget>
+#include <string>
+
+namespace testsupport {
+
+// Writes the settings file with these lines (CRLF, as Windows writes it).
+inline void EcritReglages(const TempDrives& lecteurs, std::initializer_list<const char*> lignes)
+{
+    std::string texte;
+    for (const char* ligne : lignes)
+        texte += std::string(ligne) + "\r\n";
+    WriteAll(lecteurs.SettingsFile(), texte);
+}
+
+inline std::string Reglage(const char* section, const char* cle)
+{
+    return platform::GetPrivateProfileString(section, cle, "<absent>", "Tavren.ini");
+}
+
+template <class T>
+T* Controle(QWidget* fenetre, const char* nom)
+{
+    return fenetre->findChild<T*>(QString::fromUtf8(nom));
+}
+
+inline QString Panneau(QWidget* fenetre, int index)
+{
+    auto* etiquette = fenetre->findChild<QLabel*>(QStringLiteral("Panneau%1").arg(index));
+    return etiquette ? etiquette->text() : QStringLiteral("<pas de panneau>");
+}
+
+} // namespace testsupport

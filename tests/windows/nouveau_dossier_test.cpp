@@ -1,0 +1,89 @@
+// "Nouveau Dossier" through a real click, with the text-input dialog answered as a user would.
+#include "FenetreTest.h"
+#include "support/ReponsesBoites.h"
+#include "windows/TFiche_Choix.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+using namespace testsupport;
+
+class NouveauDossierTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDrives> lecteurs;
+
+    std::string DossierDest(QWidget* f) { return Controle<controls::TDirectoryListBox>(f, "DossierDest")->Directory(); }
+
+private slots:
+    void init() { lecteurs = std::make_unique<TempDrives>("cd"); }
+    void cleanup() { lecteurs.reset(); }
+
+    void sceneryCreeLesDeuxSousDossiersEtEntreDansScenery()
+    {
+        lecteurs->MakeDir("D:\\Addon");
+        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\Addon"});
+        windows::TFiche_Choix f;
+        f.show();
+        ReponsesBoites boites;
+        boites.saisies.push_back(QStringLiteral("Pont"));
+        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        QCOMPARE(boites.vues.size(), std::size_t(1));
+        QCOMPARE(boites.vues[0].titre, QStringLiteral("Création d'un nouveau dossier"));
+        QCOMPARE(boites.vues[0].texte, QStringLiteral("Nom du dossier : "));
+        QCOMPARE(DossierDest(&f), std::string("D:\\Addon\\Pont\\Scenery"));
+        QVERIFY(lecteurs->Exists("D:\\Addon\\Pont\\Texture"));
+        QCOMPARE(Panneau(&f, 1), QStringLiteral("Sélectionné"));
+    }
+
+    void standardALaRacine()
+    {
+        lecteurs->MakeDir("D:\\");
+        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\"});
+        windows::TFiche_Choix f;
+        f.show();
+        QTest::mouseClick(Controle<QRadioButton>(&f, "Std"), Qt::LeftButton);
+        ReponsesBoites boites;
+        boites.saisies.push_back(QStringLiteral(" Pont "));
+        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        // The leading blank is part of the name; trailing blanks fall away as Windows
+        // paths drop them.
+        QCOMPARE(DossierDest(&f), std::string("D:\\ Pont"));
+        QVERIFY(lecteurs->Exists("D:\\ Pont"));
+        QVERIFY(!lecteurs->Exists("D:\\ Pont\\Scenery"));
+    }
+
+    void annulerNeChangeRien()
+    {
+        lecteurs->MakeDir("D:\\Addon");
+        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\Addon"});
+        windows::TFiche_Choix f;
+        f.show();
+        ReponsesBoites boites;
+        boites.saisies.push_back(std::nullopt);
+        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        QCOMPARE(boites.vues.size(), std::size_t(1));
+        QCOMPARE(DossierDest(&f), std::string("D:\\Addon"));
+        QVERIFY(std::filesystem::is_empty(lecteurs->Posix("D:\\Addon")));
+    }
+
+    void nomExistantDonneLaBoiteErreur()
+    {
+        lecteurs->MakeDir("D:\\Addon\\Pont");
+        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\Addon"});
+        windows::TFiche_Choix f;
+        f.show();
+        ReponsesBoites boites;
+        boites.saisies.push_back(QStringLiteral("Pont"));
+        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        QCOMPARE(boites.vues.size(), std::size_t(2));
+        QCOMPARE(boites.vues[1].titre, QStringLiteral("Erreur"));
+        QCOMPARE(boites.vues[1].texte, QStringLiteral("Impossible de créer le nouveau dossier !!"));
+        QCOMPARE(DossierDest(&f), std::string("D:\\Addon"));
+    }
+};
+
+QTEST_MAIN(NouveauDossierTest)
+#include "nouveau_dossier_test.moc"

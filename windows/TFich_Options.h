@@ -1,0 +1,68 @@
+#pragma once
+// The Options window: the folder that holds BGLComp.exe, whether the compiler's files
+// are there, and the "A propos" page. Not modal; hidden, never destroyed, by "OK".
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QFrame;
+
+namespace controls {
+class TDriveComboBox;
+class TDirectoryListBox;
+class TFileListBox;
+} // namespace controls
+
+namespace windows {
+
+class TFiche_Choix;
+
+class TFich_Options : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFich_Options(TFiche_Choix* ficheChoix);
+
+    const std::string& DossierCompOpt() const { return DossierCompOpt_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    void CreeControles();
+    void FormShow();
+    void BoutOKClick();
+    void AfficheVersion();
+
+    TFiche_Choix* Fiche_Choix;
+    QLabel* Dest = nullptr;
+    QTabWidget* Choix_Options = nullptr;
+    QWidget* Tab_Options = nullptr;
+    QWidget* Tab_Aprop = nullptr;
+    QFrame* Pan_Dir = nullptr;
+    QLabel* Label_Dir = nullptr;
+    controls::TDriveComboBox* CompDrive = nullptr;
+    controls::TDirectoryListBox* CompDoss = nullptr;
+    controls::TFileListBox* Trouve = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* LabelVer = nullptr;
+    QPushButton* BoutOK = nullptr;
+
+    std::string DossierCompOpt_;
+    bool dejaMontree_ = false;
+};
+
+// "Version : " and the date of last modification of the running program's file,
+// in the user's short date format ("M/d/yy" when the system gives none).
+QString TexteVersion();
+
+} // namespace windows

@@ -1,0 +1,344 @@
+#include "windows/TFiche_Choix.h"
+
+#include "controls/widgets/TDirectoryListBox.h"
+#include "controls/widgets/TDriveComboBox.h"
+#include "controls/widgets/TFileListBox.h"
+#include "platform/Paths.h"
+#include "windows/Boites.h"
+#include "windows/DialogueSaisie.h"
+#include "windows/DispositionChoix.h"
+#include "windows/Images.h"
+#include "windows/TFich_Options.h"
+#include "workspace/ActionEditer.h"
+#include "workspace/ActionExecuter.h"
+#include "workspace/ActionNouveauDossier.h"
+#include "workspace/ActionSelection.h"
+#include "workspace/Reglages.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <memory>
+
+namespace windows {
+
+namespace {
+
+const QString TexteBuildEnCours = QStringLiteral("Compilation en cours…");
+
+// A stored folder that is present but empty names no drive: it is taken as the default.
+std::string DossierStocke(const std::string& valeur)
+{
+    return valeur.empty() ? std::string("C:\\") : valeur;
+}
+
+} // namespace
+
+TFiche_Choix::TFiche_Choix(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Fiche_Choix"));
+    setWindowTitle(QStringLiteral("Tavren"));
+    setWindowIcon(IconeProgramme());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(LargeurChoix, HauteurChoix);
+    setFont(PoliceWindows("MS Sans Serif", 11));
+    CreeControles();
+    LieControles();
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        move(ecran->availableGeometry().center() - rect().center());
+}
+
+TFiche_Choix::~TFiche_Choix() = default;
+
+void TFiche_Choix::CreeControles()
+{
+    const std::span<const Place> table(DispositionChoix);
+    Titre = Cree<QLabel>(this, table, "Titre");
+    PanelSource = Cree<QFrame>(this, table, "PanelSource");
+    PanelDest = Cree<QFrame>(this, table, "PanelDest");
+    Panel_Proc = Cree<QFrame>(this, table, "Panel_Proc");
+    for (QFrame* panneau : {PanelSource, PanelDest, Panel_Proc})
+        panneau->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    Source = Cree<QLabel>(this, table, "Source");
+    LecteurSource = Cree<controls::TDriveComboBox>(this, table, "LecteurSource");
+    DossierSource = Cree<controls::TDirectoryListBox>(this, table, "DossierSource");
+    ListFichiers = Cree<controls::TFileListBox>(this, table, "ListFichiers");
+    BoutQuit = Cree<QPushButton>(this, table, "BoutQuit");
+    Dest = Cree<QLabel>(this, table, "Dest");
+    LecteurDest = Cree<controls::TDriveComboBox>(this, table, "LecteurDest");
+    DossierDest = Cree<controls::TDirectoryListBox>(this, table, "DossierDest");
+    BoutNewDir = Cree<QPushButton>(this, table, "BoutNewDir");
+    ChoiX_Dos = Cree<QGroupBox>(this, table, "ChoiX_Dos");
+    Scn = Cree<QRadioButton>(this, table, "Scn");
+    Std = Cree<QRadioButton>(this, table, "Std");
+    BoutCompile = Cree<QPushButton>(this, table, "BoutCompile");
+    BoutEdit = Cree<QPushButton>(this, table, "BoutEdit");
+    BoutOptions = Cree<QPushButton>(this, table, "BoutOptions");
+    Choix_Proc = Cree<QGroupBox>(this, table, "Choix_Proc");
+    CheckCompil = Cree<QCheckBox>(this, table, "CheckCompil");
+    CheckCopy = Cree<QCheckBox>(this, table, "CheckCopy");
+    StatusBar = Cree<QStatusBar>(this, table, "StatusBar");
+
+    for (QLabel* etiquette : {Titre, Source, Dest})
+        etiquette->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    AppliquePolices(this, PolicesChoix);
+
+    // Frames drawn behind what they surround.
+    ChoiX_Dos->lower();
+    Panel_Proc->lower();
+    Scn->setChecked(true);
+
+    ListFichiers->SetMask("*.xml");
+    ListFichiers->SetFileType(controls::FileType::ReadOnly | controls::FileType::Hidden |
+                              controls::FileType::Directory | controls::FileType::Archive |
+                              controls::FileType::Normal);
+    ListFichiers->SetShowGlyphs(true);
+    ListFichiers->SetItemHeight(16);
+    DossierSource->SetItemHeight(16);
+    DossierDest->SetItemHeight(16);
+
+    BoutNewDir->setIcon(IconeBouton(QStringLiteral("nouveau_dossier"), 20));
+    BoutCompile->setIcon(IconeBouton(QStringLiteral("executer"), 20));
+    BoutOptions->setIcon(IconeBouton(QStringLiteral("options"), 20));
+    BoutEdit->setIcon(IconeBouton(QStringLiteral("editer"), 16));
+    BoutQuit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QPushButton* bouton : {BoutQuit, BoutNewDir, BoutCompile, BoutEdit, BoutOptions}) {
+        bouton->setAutoDefault(false);
+        bouton->setDefault(false);
+    }
+
+    StatusBar->setSizeGripEnabled(false);
+    const char* textes[2] = {"Fichier", "Non sélectionné"};
+    for (int i = 0; i < 2; ++i) {
+        Panneaux[i] = new QLabel(QString::fromUtf8(textes[i]), StatusBar);
+        Panneaux[i]->setObjectName(QStringLiteral("Panneau%1").arg(i));
+        Panneaux[i]->setAlignment(Qt::AlignCenter);
+        Panneaux[i]->setFixedWidth(LargeurPanneau);
+        Panneaux[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        Panneaux[i]->setToolTip(StatusBar->toolTip());
+        StatusBar->addWidget(Panneaux[i]);
+    }
+
+    OrdreTabulation(this, table);
+}
+
+void TFiche_Choix::LieControles()
+{
+    LecteurSource->SetDirList(DossierSource);
+    DossierSource->SetFileList(ListFichiers);
+    LecteurDest->SetDirList(DossierDest);
+
+    // A failure from the user's own move in a picker goes to the application's error box.
+    for (auto* lecteur : {LecteurSource, LecteurDest})
+        connect(lecteur, &controls::TDriveComboBox::EchecDossier, this,
+                [](const QString& message) { BoiteErreurApplication(message.toStdString()); });
+    for (auto* dossier : {DossierSource, DossierDest})
+        connect(dossier, &controls::TDirectoryListBox::EchecDossier, this,
+                [](const QString& message) { BoiteErreurApplication(message.toStdString()); });
+
+    connect(ListFichiers, &controls::TFileListBox::OnClick, this, &TFiche_Choix::ListFichiersClick);
+    connect(BoutQuit, &QPushButton::clicked, this, &QWidget::close);
+    connect(BoutCompile, &QPushButton::clicked, this, &TFiche_Choix::BoutCompileClick);
+    connect(BoutEdit, &QPushButton::clicked, this, &TFiche_Choix::BoutEditClick);
+    connect(BoutOptions, &QPushButton::clicked, this, &TFiche_Choix::BoutOptionsClick);
+    connect(BoutNewDir, &QPushButton::clicked, this, &TFiche_Choix::BoutNewDirClick);
+    connect(CheckCompil, &QCheckBox::clicked, this, &TFiche_Choix::CheckCompilClick);
+    connect(CheckCopy, &QCheckBox::clicked, this, &TFiche_Choix::CheckCopyClick);
+}
+
+void TFiche_Choix::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (montree_)
+        return;
+    montree_ = true;
+    BoutCompile->setFocus();
+    FormShow();
+}
+
+void TFiche_Choix::FormShow()
+{
+    workspace::ChargeEtat(EtatCourant_, DossierComp_);
+
+    const std::string source = DossierStocke(EtatCourant_.CheminSource);
+    Garde([&] {
+        LecteurSource->SetDrive(source.front());
+        DossierSource->SetDirectory(source);
+    });
+    const std::string dest = DossierStocke(EtatCourant_.CheminDest);
+    Garde([&] {
+        LecteurDest->SetDrive(dest.front());
+        DossierDest->SetDirectory(dest);
+    });
+    const bool fichierRetrouve = Garde([&] { ListFichiers->SetFileName(EtatCourant_.FichierDernier); });
+    if (fichierRetrouve) {
+        Panneau(0, std::string(platform::ExtractFileName(EtatCourant_.FichierDernier)));
+        Panneau(1, "Sélectionné");
+    }
+    CheckCompil->setChecked(EtatCourant_.FlagCompile);
+    CheckCopy->setChecked(EtatCourant_.FlagCopie);
+}
+
+void TFiche_Choix::ListFichiersClick()
+{
+    Garde([&] { workspace::ActionSelection(*this, EtatCourant_, ListFichiers->FileName()); });
+}
+
+void TFiche_Choix::BoutCompileClick()
+{
+    if (buildEnCours_) {
+        annulation_ = true;
+        emit AnnulationDemandee();
+        return;
+    }
+    annulation_ = false;
+    Garde([&] { workspace::ActionExecuter(*this, EtatCourant_, DossierComp_); });
+    if (fermetureDemandee_) {
+        fermetureDemandee_ = false;
+        close();
+    }
+}
+
+void TFiche_Choix::BoutEditClick()
+{
+    Garde([&] { workspace::ActionEditer(*this, EtatCourant_); });
+}
+
+void TFiche_Choix::BoutOptionsClick()
+{
+    if (!Fich_Options)
+        return;
+    if (Fich_Options->isHidden()) {
+        Fich_Options->show();
+    } else {
+        Fich_Options->raise();
+        Fich_Options->activateWindow();
+    }
+}
+
+void TFiche_Choix::BoutNewDirClick()
+{
+    Garde([&] { workspace::ActionNouveauDossier(*this); });
+}
+
+void TFiche_Choix::CheckCompilClick() { EtatCourant_.FlagCompile = CheckCompil->isChecked(); }
+
+void TFiche_Choix::CheckCopyClick() { EtatCourant_.FlagCopie = CheckCopy->isChecked(); }
+
+void TFiche_Choix::closeEvent(QCloseEvent* event)
+{
+    if (buildEnCours_) {
+        // The build is stopped first; the window closes once it has unwound.
+        fermetureDemandee_ = true;
+        annulation_ = true;
+        emit AnnulationDemandee();
+        event->ignore();
+        return;
+    }
+    const bool enregistre = Garde([&] {
+        workspace::EnregistreFermeture(DossierDest->Directory(), DossierSource->Directory(), EtatCourant_);
+    });
+    if (!enregistre) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Fermee();
+}
+
+void TFiche_Choix::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && buildEnCours_) {
+        annulation_ = true;
+        emit AnnulationDemandee();
+        return;
+    }
+    // Enter and Escape never close this window.
+    event->accept();
+}
+
+std::string TFiche_Choix::DossierSourceCourant() const { return DossierSource->Directory(); }
+
+std::string TFiche_Choix::DossierDestCourant() const { return DossierDest->Directory(); }
+
+void TFiche_Choix::DeplaceDossierDest(const std::string& dossier) { DossierDest->SetDirectory(dossier); }
+
+bool TFiche_Choix::TypeScenery() const { return Scn->isChecked(); }
+
+void TFiche_Choix::Panneau(int index, const std::string& texte)
+{
+    if (index == 0 || index == 1) {
+        Panneaux[index]->setText(QString::fromStdString(texte));
+        Panneaux[index]->repaint();
+    }
+}
+
+void TFiche_Choix::BoiteErreur(const std::string& message) { BoiteErreurAction(message); }
+
+std::optional<std::string> TFiche_Choix::DemandeTexte(const std::string& titre, const std::string& invite)
+{
+    auto texte = DemandeSaisie(this, QString::fromStdString(titre), QString::fromStdString(invite));
+    if (!texte)
+        return std::nullopt;
+    return texte->toStdString();
+}
+
+void TFiche_Choix::BuildEnCours(bool enCours)
+{
+    if (enCours == buildEnCours_)
+        return;
+    buildEnCours_ = enCours;
+    if (enCours) {
+        panneauAvantBuild_ = Panneaux[1]->text();
+        Panneaux[1]->setText(TexteBuildEnCours);
+        BoutCompile->setText(QStringLiteral("Annuler"));
+        BoutCompile->setToolTip(QStringLiteral("Arrêter la compilation en cours"));
+    } else {
+        Panneaux[1]->setText(panneauAvantBuild_);
+        const Place& place = Ligne(DispositionChoix, "BoutCompile");
+        BoutCompile->setText(QString::fromUtf8(place.texte));
+        BoutCompile->setToolTip(QString::fromUtf8(place.bulle));
+    }
+}
+
+workspace::FinAttente TFiche_Choix::Attente(std::chrono::milliseconds duree, int finProcessus)
+{
+    if (annulation_)
+        return workspace::FinAttente::Annulee;
+    auto fin = workspace::FinAttente::Ecoulee;
+    QEventLoop boucle;
+    QTimer minuterie;
+    minuterie.setSingleShot(true);
+    minuterie.setTimerType(Qt::PreciseTimer);
+    connect(&minuterie, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    std::unique_ptr<QSocketNotifier> surveillance;
+    if (finProcessus >= 0) {
+        surveillance = std::make_unique<QSocketNotifier>(finProcessus, QSocketNotifier::Read);
+        connect(surveillance.get(), &QSocketNotifier::activated, &boucle, [&] {
+            fin = workspace::FinAttente::ProcessusTermine;
+            boucle.quit();
+        });
+    }
+    connect(this, &TFiche_Choix::AnnulationDemandee, &boucle, [&] {
+        fin = workspace::FinAttente::Annulee;
+        boucle.quit();
+    });
+    minuterie.start(duree);
+    boucle.exec();
+    return fin;
+}
+
+} // namespace windows

@@ -1,0 +1,112 @@
+#pragma once
+// The main window: source pickers on the left, destination pickers on the right, the
+// action buttons and the choice of steps below, a two-panel status bar. It owns the
+// working state and the compiler folder, and it is the window the actions work through.
+#include "workspace/EtatCourant.h"
+#include "workspace/InterfaceFenetre.h"
+
+#include <QWidget>
+#include <string>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace controls {
+class TDriveComboBox;
+class TDirectoryListBox;
+class TFileListBox;
+} // namespace controls
+
+namespace windows {
+
+class TFich_Options;
+
+class TFiche_Choix : public QWidget, public workspace::InterfaceFenetre {
+    Q_OBJECT
+public:
+    explicit TFiche_Choix(QWidget* parent = nullptr);
+    ~TFiche_Choix() override;
+
+    void SetFichOptions(TFich_Options* options) { Fich_Options = options; }
+
+    const std::string& DossierComp() const { return DossierComp_; }
+    void SetDossierComp(const std::string& dossier) { DossierComp_ = dossier; }
+    const workspace::EtatCourant& Etat() const { return EtatCourant_; }
+    bool BuildEnCours() const { return buildEnCours_; }
+
+    // InterfaceFenetre
+    std::string DossierSourceCourant() const override;
+    std::string DossierDestCourant() const override;
+    void DeplaceDossierDest(const std::string& dossier) override;
+    bool TypeScenery() const override;
+    void Panneau(int index, const std::string& texte) override;
+    void BoiteErreur(const std::string& message) override;
+    std::optional<std::string> DemandeTexte(const std::string& titre, const std::string& invite) override;
+    void BuildEnCours(bool enCours) override;
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, int finProcessus) override;
+
+signals:
+    // The window has closed after saving the working state: the application ends.
+    void Fermee();
+    // The user asked to stop the build under way.
+    void AnnulationDemandee();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreeControles();
+    void LieControles();
+    void FormShow();
+    void ListFichiersClick();
+    void BoutCompileClick();
+    void BoutEditClick();
+    void BoutOptionsClick();
+    void BoutNewDirClick();
+    void CheckCompilClick();
+    void CheckCopyClick();
+
+    QLabel* Titre = nullptr;
+    QFrame* PanelSource = nullptr;
+    QLabel* Source = nullptr;
+    controls::TDriveComboBox* LecteurSource = nullptr;
+    controls::TDirectoryListBox* DossierSource = nullptr;
+    controls::TFileListBox* ListFichiers = nullptr;
+    QPushButton* BoutQuit = nullptr;
+    QFrame* PanelDest = nullptr;
+    QLabel* Dest = nullptr;
+    controls::TDriveComboBox* LecteurDest = nullptr;
+    controls::TDirectoryListBox* DossierDest = nullptr;
+    QPushButton* BoutNewDir = nullptr;
+    QRadioButton* Scn = nullptr;
+    QRadioButton* Std = nullptr;
+    QGroupBox* ChoiX_Dos = nullptr;
+    QPushButton* BoutCompile = nullptr;
+    QPushButton* BoutEdit = nullptr;
+    QPushButton* BoutOptions = nullptr;
+    QGroupBox* Choix_Proc = nullptr;
+    QCheckBox* CheckCompil = nullptr;
+    QCheckBox* CheckCopy = nullptr;
+    QFrame* Panel_Proc = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* Panneaux[2] = {nullptr, nullptr};
+
+    TFich_Options* Fich_Options = nullptr;
+
+    workspace::EtatCourant EtatCourant_;
+    std::string DossierComp_;
+    bool montree_ = false;
+    bool buildEnCours_ = false;
+    bool annulation_ = false;
+    bool fermetureDemandee_ = false;
+    QString panneauAvantBuild_;
+};
+
+} // namespace windows
