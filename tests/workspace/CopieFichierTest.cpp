@@ -1,0 +1,186 @@
+// CopieFichier on real files in a temporary drive table: where the copy lands, what it
+// holds, and what a failed copy leaves behind.
+#include "Montage.h"
+#include "platform/Paths.h"
+#include "support/TempDrives.h"
+#include "workspace/Echecs.h"
+#include "workspace/FmxUtils.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace workspace;
+using testsupport::TempDrives;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Octets(std::size_t n, unsigned graine = 1)
+{
+    std::string s(n, '\0');
+    unsigned x = graine * 2654435761u + 1;
+    for (auto& c : s) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return s;
+}
+
+std::set<std::string> Noms(const fs::path& dossier)
+{
+    std::set<std::string> noms;
+    for (const auto& e : fs::directory_iterator(dossier))
+        noms.insert(e.path().filename().string());
+    return noms;
+}
+
+class CopieFichierTest : public ::testing::Test {
+protected:
+    TempDrives drives;
+    void SetUp() override
+    {
+        drives.WriteFile("C:\\A\\x.bgl", "contenu x");
+        drives.MakeDir("D:\\Scn");
+        ASSERT_EQ(platform::SetCurrentDirectory("D:\\"), 0);
+    }
+    // Runs the copy and returns the failure's message, "" on success.
+    static std::string Copie(const std::string& source, const std::string& destination)
+    {
+        try {
+            CopieFichier(source, destination);
+            return "";
+        } catch (const Echec& e) {
+            return e.what();
+        }
+    }
+};
+
+TEST_F(CopieFichierTest, LandsInTheFolderOrUnderTheGivenName)
+{
+    const std::string longue(100, 'L');
+    drives.MakeDir("D:\\" + longue + "\\" + longue + "\\" + longue);
+    const struct {
+        std::string destination;
+        std::string attendu;
+    } cas[] = {
+        {"D:\\Scn\\", "D:\\Scn\\x.bgl"},
+        {"D:\\Scn", "D:\\Scn\\x.bgl"},
+        {"D:/Scn/", "D:\\Scn\\x.bgl"},
+        {"Scn", "D:\\Scn\\x.bgl"},                     // against the current folder D:\ .
+        {"D:\\Scn\\y.bgl", "D:\\Scn\\y.bgl"},
+        {"D:\\Scn\\Neuf", "D:\\Scn\\Neuf"},            // a missing folder name is a file name
+        {"D:\\", "D:\\x.bgl"},
+        {"D:\\" + longue + "\\" + longue + "\\" + longue + "\\", "D:\\" + longue + "\\" + longue + "\\" + longue + "\\x.bgl"},
+    };
+    for (const auto& c : cas) {
+        const fs::path posix = drives.Posix(c.attendu);
+        fs::remove(posix);
+        ASSERT_EQ(Copie("C:\\A\\x.bgl", c.destination), "") << c.destination;
+        EXPECT_TRUE(fs::is_regular_file(posix)) << c.destination;
+        EXPECT_EQ(testsupport::ReadAll(posix), "contenu x") << c.destination;
+    }
+    EXPECT_EQ(Noms(drives.Posix("D:\\Scn")), (std::set<std::string>{"x.bgl", "y.bgl", "Neuf"}));
+}
+
+TEST_F(CopieFichierTest, CopiesEveryByteWhateverTheSizeAndReplacesALargerFile)
+{
+    const std::size_t tailles[] = {0, 1, TailleBloc - 1, TailleBloc, TailleBloc + 1, 3 * TailleBloc + 5, 1 << 20};
+    for (std::size_t taille : tailles) {
+        const std::string contenu = Octets(taille, static_cast<unsigned>(taille));
+        drives.WriteFile("C:\\A\\s.bin", contenu);
+        drives.WriteFile("D:\\Scn\\s.bin", Octets(taille + 100000, 7));   // larger, to be replaced
+        ASSERT_EQ(Copie("C:\\A\\s.bin", "D:\\Scn"), "") << taille;
+        const std::string copie = drives.ReadFile("D:\\Scn\\s.bin");
+        EXPECT_EQ(copie.size(), taille);
+        EXPECT_TRUE(copie == contenu) << "content differs at size " << taille;
+    }
+    EXPECT_EQ(Noms(drives.Posix("D:\\Scn")), std::set<std::string>{"s.bin"});
+}
+
+TEST_F(CopieFichierTest, FailuresNameTheFileAndLeaveTheDestinationAlone)
+{
+    drives.WriteFile("D:\\Scn\\x.bgl", "ancien");
+    drives.WriteFile("D:\\Scn\\ro.bgl", "ancien ro");
+    fs::permissions(drives.Posix("D:\\Scn\\ro.bgl"), fs::perms::owner_read | fs::perms::group_read);
+    static const struct {
+        const char* source;
+        const char* destination;
+        const char* message;
+    } cas[] = {
+        {"C:\\A\\absent.bgl", "D:\\Scn\\", "Impossible d'ouvrir le fichier C:\\A\\absent.bgl"},
+        {"C:\\A\\", "D:\\Scn\\", "Impossible d'ouvrir le fichier C:\\A\\"},
+        {"C:\\A", "D:\\Scn\\", "Impossible d'ouvrir le fichier C:\\A"},
+        {"..\\absent.bgl", "D:\\Scn\\", "Impossible d'ouvrir le fichier ..\\absent.bgl"},   // as passed
+        {"C:\\A\\x.bgl", "D:\\Rien\\y.bgl", "Impossible de créer le fichier D:\\Rien\\y.bgl"},
+        {"C:\\A\\x.bgl", "Rien\\", "Impossible de créer le fichier D:\\Rien\\"},        // expanded
+        {"C:\\A\\x.bgl", "D:\\Scn\\ro.bgl", "Impossible de créer le fichier D:\\Scn\\ro.bgl"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(Copie(c.source, c.destination), c.message) << c.source << " -> " << c.destination;
+        EXPECT_EQ(drives.ReadFile("D:\\Scn\\x.bgl"), "ancien");
+        EXPECT_EQ(drives.ReadFile("D:\\Scn\\ro.bgl"), "ancien ro");
+        EXPECT_EQ(Noms(drives.Posix("D:\\Scn")), (std::set<std::string>{"x.bgl", "ro.bgl"}));
+    }
+    EXPECT_FALSE(drives.Exists("D:\\Rien"));
+}
+
+TEST_F(CopieFichierTest, RefusesASourceThatIsBeingWritten)
+{
+    const int fd = ::open(drives.Posix("C:\\A\\x.bgl").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string message = Copie("C:\\A\\x.bgl", "D:\\Scn\\");
+    ::close(fd);
+    EXPECT_EQ(message, "Impossible d'ouvrir le fichier C:\\A\\x.bgl");
+    EXPECT_TRUE(Noms(drives.Posix("D:\\Scn")).empty());
+    // Once the writer has let go the copy goes through.
+    EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Scn\\"), "");
+}
+
+TEST_F(CopieFichierTest, AFullDiskIsReportedAndKeepsTheEarlierFile)
+{
+    testsupport::Montage montage;
+    if (!montage.Monte(drives.Posix("D:\\Petit"), 64 * 1024))
+        GTEST_SKIP() << montage.Raison();
+    drives.WriteFile("D:\\Petit\\x.bgl", "ancien");
+    drives.WriteFile("C:\\A\\x.bgl", Octets(256 * 1024));
+    EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Petit"), "Impossible d'écrire le fichier D:\\Petit\\x.bgl");
+    EXPECT_EQ(drives.ReadFile("D:\\Petit\\x.bgl"), "ancien");
+    EXPECT_EQ(Noms(drives.Posix("D:\\Petit")), std::set<std::string>{"x.bgl"});
+    EXPECT_EQ(MessageBoiteApplication(Copie("C:\\A\\x.bgl", "D:\\Petit\\")),
+              "Impossible d'écrire le fichier D:\\Petit\\x.bgl.");
+}
+
+TEST_F(CopieFichierTest, AReadOnlyMediumRefusesTheCreation)
+{
+    testsupport::Montage montage;
+    if (!montage.Monte(drives.Posix("D:\\Lecture"), 64 * 1024, true))
+        GTEST_SKIP() << montage.Raison();
+    EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Lecture"), "Impossible de créer le fichier D:\\Lecture\\x.bgl");
+}
+
+TEST(TesteAttribut, EveryBitOfTheMaskMustBeSet)
+{
+    TempDrives drives;
+    drives.MakeDir("C:\\Dossier");
+    drives.WriteFile("C:\\f.txt", "x");
+    drives.WriteFile("C:\\ro.txt", "x");
+    fs::permissions(drives.Posix("C:\\ro.txt"), fs::perms::owner_read);
+    static const struct {
+        const char* chemin;
+        std::uint16_t masque;
+        bool attendu;
+    } cas[] = {
+        {"C:\\Dossier", 0x10, true}, {"C:\\Dossier\\", 0x10, true}, {"C:\\f.txt", 0x10, false},
+        {"C:\\f.txt", 0x20, true},   {"C:\\ro.txt", 0x21, true},     {"C:\\f.txt", 0x21, false},
+        {"C:\\absent", 0x10, false}, {"C:\\absent", 0, true},        {"Q:\\nulle part", 0x10, false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TesteAttribut(c.chemin, c.masque), c.attendu) << c.chemin << " mask " << c.masque;
+}
+
+} // namespace

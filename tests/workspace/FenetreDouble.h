@@ -1,0 +1,72 @@
+#pragma once
+// A plain stand-in for the main window: records what the actions show, in order,
+// answers the text dialog from a script and waits with poll() on the compiler's end.
+#include "platform/Paths.h"
+#include "workspace/Echecs.h"
+#include "workspace/InterfaceFenetre.h"
+
+#include <deque>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class FenetreDouble : public workspace::InterfaceFenetre {
+public:
+    std::string source = "C:\\";
+    std::string dest = "C:\\";
+    bool scenery = true;
+    std::deque<std::optional<std::string>> reponses;   // DemandeTexte answers, in order
+    int annuleApres = 0;                               // cancel at that wait (0: never)
+    // Runs before each move of the destination list: another program at work meanwhile.
+    std::function<void(const std::string&)> avantDeplacement;
+
+    // "P0:...", "P1:...", "E:..." (error box), "B:1"/"B:0" (build under way), "T:title|prompt".
+    std::vector<std::string> journal;
+    int attentes = 0;
+
+    std::string DossierSourceCourant() const override { return source; }
+    std::string DossierDestCourant() const override { return dest; }
+    void DeplaceDossierDest(const std::string& dossier) override
+    {
+        if (avantDeplacement)
+            avantDeplacement(dossier);
+        if (int code = platform::SetCurrentDirectory(dossier); code != 0)
+            throw workspace::EchecDossier(code);
+        dest = dossier;
+    }
+    bool TypeScenery() const override { return scenery; }
+    void Panneau(int index, const std::string& texte) override
+    {
+        journal.push_back("P" + std::to_string(index) + ":" + texte);
+    }
+    void BoiteErreur(const std::string& message) override { journal.push_back("E:" + message); }
+    std::optional<std::string> DemandeTexte(const std::string& titre, const std::string& invite) override
+    {
+        journal.push_back("T:" + titre + "|" + invite);
+        if (reponses.empty())
+            return std::nullopt;
+        auto r = reponses.front();
+        reponses.pop_front();
+        return r;
+    }
+    void BuildEnCours(bool enCours) override { journal.push_back(enCours ? "B:1" : "B:0"); }
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, int fin) override
+    {
+        ++attentes;
+        if (annuleApres > 0 && attentes >= annuleApres)
+            return workspace::FinAttente::Annulee;
+        if (fin < 0) {
+            std::this_thread::sleep_for(duree);
+            return workspace::FinAttente::Ecoulee;
+        }
+        pollfd p{fin, POLLIN, 0};
+        return poll(&p, 1, static_cast<int>(duree.count())) > 0 ? workspace::FinAttente::ProcessusTermine
+                                                               : workspace::FinAttente::Ecoulee;
+    }
+};
+
+} // namespace testsupport
