@@ -2,17 +2,110 @@
 
 #include "platform/Text.h"
 
+#include <optional>
+
 namespace platform::profile {
 
 namespace {
+
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16Bom = "\xFF\xFE";
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
+
+void AppendUtf16(std::string& out, char32_t cp)
+{
+    auto unit = [&out](char32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    };
+    if (cp < 0x10000) {
+        unit(cp);
+    } else {
+        cp -= 0x10000;
+        unit(0xD800 + (cp >> 10));
+        unit(0xDC00 + (cp & 0x3FF));
+    }
+}
+
+// UTF-16 little-endian (without its mark) to UTF-8; nothing when it is not well formed.
+std::optional<std::string> FromUtf16(std::string_view bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&bytes](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])
+                                     | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xDC00 && cp <= 0xDFFF)
+            return std::nullopt;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 3 >= bytes.size())
+                return std::nullopt;
+            const char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return std::nullopt;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+// The text is valid UTF-8 here, so the decoding needs no checks.
+std::string ToUtf16(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        const std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+        char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+        for (std::size_t k = 1; k < len && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        AppendUtf16(out, cp);
+        i += len;
+    }
+    return out;
+}
+
+} // namespace
 
 ProfileContent DecodeProfile(std::string_view bytes)
 {
     ProfileContent content;
+    if (bytes.starts_with(Utf16Bom)) {
+        if (auto text = FromUtf16(bytes.substr(Utf16Bom.size()))) {
+            content.encoding = ProfileEncoding::Utf16;
+            content.byteOrderMark = true;
+            content.text = std::move(*text);
+            return content;
+        }
+    }
     if (!IsValidUtf8(bytes)) {
-        content.cp1252 = true;
+        content.encoding = ProfileEncoding::Cp1252;
         content.text = Cp1252ToUtf8(bytes);
         return content;
     }
@@ -26,10 +119,15 @@ ProfileContent DecodeProfile(std::string_view bytes)
 
 std::string EncodeProfile(const ProfileContent& content)
 {
-    if (content.cp1252) {
-        std::string bytes = Utf8ToCp1252(content.text);
-        if (Cp1252ToUtf8(bytes) == content.text)
+    switch (content.encoding) {
+    case ProfileEncoding::Utf16:
+        return std::string(Utf16Bom) + ToUtf16(content.text);
+    case ProfileEncoding::Cp1252:
+        if (std::string bytes = Utf8ToCp1252(content.text); Cp1252ToUtf8(bytes) == content.text)
             return bytes;
+        break;
+    case ProfileEncoding::Utf8:
+        break;
     }
     if (content.byteOrderMark)
         return std::string(Utf8Bom) + content.text;

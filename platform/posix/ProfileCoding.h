@@ -1,16 +1,20 @@
 #pragma once
 // The byte form of a profile file and its UTF-8 text. A file that is valid UTF-8 is
-// taken as it is (a leading byte-order mark set aside and kept); any other file is
-// Windows-1252, the code page a Windows installation writes its profile files in.
+// taken as it is (a leading byte-order mark set aside and kept). A file opening with
+// the UTF-16 little-endian mark is the Unicode form Windows' own tools save, and is
+// written back in it. Any other file is Windows-1252, the code page a Windows
+// installation writes its profile files in.
 #include <string>
 #include <string_view>
 
 namespace platform::profile {
 
+enum class ProfileEncoding { Utf8, Cp1252, Utf16 };
+
 struct ProfileContent {
     std::string text;        // UTF-8, without the byte-order mark
+    ProfileEncoding encoding = ProfileEncoding::Utf8;
     bool byteOrderMark = false;
-    bool cp1252 = false;
 };
 
 ProfileContent DecodeProfile(std::string_view bytes);

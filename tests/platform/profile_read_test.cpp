@@ -16,6 +16,17 @@ using testsupport::WriteAll;
 
 constexpr const char* Ini = "Tavren.ini";
 
+// UTF-16 little-endian with its mark, as Windows' Notepad saves "Unicode".
+std::string Utf16(std::u16string_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : text) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+}
+
 class ProfileRead : public testing::Test {
 protected:
     std::string Read(const std::string& file, std::string_view section, std::string_view key,
@@ -68,6 +79,8 @@ TEST_F(ProfileRead, FindsValuesAsWindowsDoes)
         {"byte-order mark", "\xEF\xBB\xBF[S]\r\nk=v\r\n", "S", "k", "v"},
         {"Windows-1252 file", "[S]\r\nk=C:\\R\xE9p\r\n", "S", "k", "C:\\Rép"},
         {"Windows-1252 names", "[\xC9t\xE9]\r\ncl\xE9=1\r\n", "été", "CLÉ", "1"},
+        {"UTF-16 file", Utf16(u"[Été]\r\nk=Dépôt 𝄞\r\n"), "été", "K", "Dépôt 𝄞"},
+        {"UTF-16 cut short is no UTF-16", Utf16(u"[S]\r\nk=v\r\n") + "\n", "S", "k", "DEF"},
         {"NUL ends the value", "[S]\r\nk=ab\0cd\r\n"s, "S", "k", "ab"},
         {"binary garbage around", "\0\x01\xFF\xFE\r\n[S]\r\n\x80\x81=\0\r\nk=v\r\n\xC3"s, "S", "k", "v"},
         {"empty file", "", "S", "k", "DEF"},

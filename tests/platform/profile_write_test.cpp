@@ -17,6 +17,16 @@ using testsupport::WriteAll;
 
 constexpr const char* Ini = "Tavren.ini";
 
+std::string Utf16(std::u16string_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : text) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+}
+
 TEST(ProfileWrite, ChangesOnlyTheKeysOwnLine)
 {
     static const struct {
@@ -62,6 +72,8 @@ TEST(ProfileWrite, ChangesOnlyTheKeysOwnLine)
          "[\xC9t\xE9]\r\ncl\xE9=\xE7" "a\r\n"},
         {"Windows-1252 file turns UTF-8 rather than lose a character", "[S]\r\nz=\xE9\x80\r\n", "S", "k", "Łódź",
          "[S]\r\nz=é€\r\nk=Łódź\r\n"},
+        {"UTF-16 stays UTF-16", Utf16(u"[S]\r\nk=1\r\n"), "S", "k", "Łódź 𝄞",
+         Utf16(u"[S]\r\nk=Łódź 𝄞\r\n")},
         {"same value, same bytes", "[S]\nk = v\n", "s", "K", "v", "[S]\nk = v\n"},
     };
     for (const auto& c : cases) {
