@@ -17,7 +17,8 @@
 // written beside the old one and renamed over it, under a lock, so no write is ever
 // half done and two running programs never lose each other's keys. A file that is not
 // valid UTF-8 is read as Windows-1252 and written back in that encoding (unless a
-// value has no Windows-1252 form: then the whole file is written as UTF-8).
+// value has no Windows-1252 form: then the whole file is written as UTF-8); one with
+// the UTF-16 little-endian mark is read and written back as UTF-16.
 #include <string>
 #include <string_view>
 
