@@ -1,5 +1,6 @@
 #include "controls/widgets/Pictures.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -25,33 +26,47 @@ QIcon ProgramPicture()
     return icon;
 }
 
+// The style's pictures, each made once for the run: a QIcon made anew decodes and scales
+// its image again at its first paint, which every new list would pay.
+QIcon StylePicture(const QStyle* style, QStyle::StandardPixmap which)
+{
+    static QHash<QPair<const QStyle*, int>, QIcon> made;
+    auto key = qMakePair(style, static_cast<int>(which));
+    auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    QIcon icon = style->standardIcon(which);
+    made.insert(key, icon);
+    return icon;
+}
+
 } // namespace
 
 QIcon FolderPicture(const QStyle* style, FolderKind kind)
 {
-    return style->standardIcon(kind == FolderKind::Closed ? QStyle::SP_DirClosedIcon
+    return StylePicture(style, kind == FolderKind::Closed ? QStyle::SP_DirClosedIcon
                                                           : QStyle::SP_DirOpenIcon);
 }
 
 QIcon GlyphPicture(const QStyle* style, Glyph glyph)
 {
     switch (glyph) {
-    case Glyph::Folder: return style->standardIcon(QStyle::SP_DirClosedIcon);
+    case Glyph::Folder: return StylePicture(style, QStyle::SP_DirClosedIcon);
     case Glyph::Program: return ProgramPicture();
     case Glyph::Document: break;
     }
-    return style->standardIcon(QStyle::SP_FileIcon);
+    return StylePicture(style, QStyle::SP_FileIcon);
 }
 
 QIcon DrivePicture(const QStyle* style, platform::DriveType type)
 {
     switch (type) {
-    case platform::DriveType::Removable: return style->standardIcon(QStyle::SP_DriveFDIcon);
-    case platform::DriveType::Remote: return style->standardIcon(QStyle::SP_DriveNetIcon);
-    case platform::DriveType::CdRom: return style->standardIcon(QStyle::SP_DriveCDIcon);
+    case platform::DriveType::Removable: return StylePicture(style, QStyle::SP_DriveFDIcon);
+    case platform::DriveType::Remote: return StylePicture(style, QStyle::SP_DriveNetIcon);
+    case platform::DriveType::CdRom: return StylePicture(style, QStyle::SP_DriveCDIcon);
     default: break;
     }
-    return style->standardIcon(QStyle::SP_DriveHDIcon);
+    return StylePicture(style, QStyle::SP_DriveHDIcon);
 }
 
 } // namespace controls

@@ -1,6 +1,7 @@
 #include "controls/models/FileListing.h"
 #include "controls/models/FileType.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,20 @@ TEST(FileListing, SplitMask)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitMask(c.mask), c.patterns) << c.mask;
+}
+
+TEST(FileListing, MatchesAsTheDosMaskDoes)
+{
+    // The quick answer for "*text" patterns must never differ from the full match.
+    const char* names[] = {"Tower.xml", "TOWER.XML", "a.xml.bak", "xml", ".xml", "x.xm",
+                           "café.XmL", "a.xmlé", "é.xml", "bglcomp", "BGLComp.exe", "axml"};
+    const char* patterns[] = {"*.xml", "*XML", "*.x?l", "*.*", "*", "bglcomp.*", "*.", "*é.xml"};
+    for (const char* pattern : patterns)
+        for (const char* name : names)
+            EXPECT_EQ(MatchesAny(name, {pattern}), platform::MatchesMask(name, pattern))
+                << name << " / " << pattern;
+    EXPECT_TRUE(MatchesAny("Tower.XML", SplitMask("*.mdl;*.xml")));
+    EXPECT_FALSE(MatchesAny("Tower.bgl", SplitMask("*.mdl;*.xml")));
 }
 
 TEST(FileListing, AdmitsByFileType)
