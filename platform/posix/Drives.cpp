@@ -202,7 +202,10 @@ std::string WinePrefix()
     if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix) {
         // A prefix the user named but that was never set up has no drives; falling back
         // to another prefix would show drives from somewhere the user did not choose.
-        return IsFolder(std::string(prefix) + "/dosdevices") ? prefix : "";
+        if (!IsFolder(std::string(prefix) + "/dosdevices"))
+            return "";
+        // Wine wants it absolute; a relative one is taken from the working directory.
+        return prefix[0] == '/' ? prefix : ResolveRoot(prefix);
     }
     const std::string fallback = HomeFolder() + "/.wine";
     return IsFolder(fallback + "/dosdevices") ? fallback : "";

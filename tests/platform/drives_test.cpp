@@ -164,3 +164,20 @@ TEST(Drives, TheDefaultPrefixInTheHomeFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Drives, ARelativePrefixIsTakenFromTheWorkingDirectory)
+{
+    TempDrives td("c");
+    fs::current_path(td.Base());
+    ScopedEnv relative("WINEPREFIX", "prefix");
+    EXPECT_EQ(WinePrefix(), fs::canonical(td.Base() / "prefix").string());
+    td.AddDriveWithoutMedium('e');
+    const auto drives = GetLogicalDrives();
+    ASSERT_EQ(Letters(drives), "CE");
+    EXPECT_EQ(drives[0].root, fs::canonical(td.Root('c')).string());
+    EXPECT_EQ(drives[1].root, (td.Base() / "missing_e").string());
+}
+
+} // namespace
