@@ -304,6 +304,12 @@ int File::Commit()
 {
     if (tempPath_.empty())
         return Close();
+    // A write that failed left the new content short: it must never replace the old.
+    if (lastError_ != 0) {
+        const int e = lastError_;
+        Abandon();
+        return e;
+    }
     // Flushed before the rename, so that after a crash the name holds either the old
     // content or the whole new one; late write errors (quota, network) surface here.
     int e = ::fdatasync(fd_) == 0 || errno == EINVAL ? err::Success : WinErrorFromErrno(errno);

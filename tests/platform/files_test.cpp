@@ -508,7 +508,8 @@ TEST_F(FilesTest, FullDiskIsReportedAndTheEarlierFileKept)
         if (f.Write(big.data(), big.size()) != -1)
             return 102;
         const int error = f.LastError();
-        f = File();
+        if (f.Commit() != error)   // what was written must not replace the earlier file
+            return 105;
         if (testsupport::ReadAll(drives.Root('d') / "Tower.bgl") != "earlier")
             return 103;
         if (std::distance(fs::directory_iterator(drives.Root('d')), fs::directory_iterator()) != 1)
