@@ -74,6 +74,7 @@ public:
 
     // For the replacement created by CreateReplacement: renames the new content over
     // the final name. Returns 0 or the code; the temporary file is gone either way.
+    // After a failed Write() it puts nothing in place and returns that write's code.
     int Commit();
 
 private:
