@@ -6,6 +6,7 @@
 #include "workspace/InterfaceFenetre.h"
 
 #include <deque>
+#include <gtest/gtest.h>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -21,6 +22,7 @@ public:
     bool scenery = true;
     std::deque<std::optional<std::string>> reponses;   // DemandeTexte answers, in order
     int annuleApres = 0;                               // cancel at that wait (0: never)
+    int attentesMax = 40;                              // a build waiting longer is a fault
     // Runs before each move of the destination list: another program at work meanwhile.
     std::function<void(const std::string&)> avantDeplacement;
 
@@ -59,6 +61,10 @@ public:
         ++attentes;
         if (annuleApres > 0 && attentes >= annuleApres)
             return workspace::FinAttente::Annulee;
+        if (attentes > attentesMax) {
+            ADD_FAILURE() << "the build is still waiting after " << attentesMax << " waits";
+            return workspace::FinAttente::Annulee;
+        }
         if (fin < 0) {
             std::this_thread::sleep_for(duree);
             return workspace::FinAttente::Ecoulee;
