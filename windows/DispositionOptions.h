@@ -21,8 +21,8 @@ inline constexpr Place DispositionOptions[] = {
     {"Label4", "Panel1", 17, 16, 169, 65, -1,
      "Interface aux modules \"BGLComp\"  pour la  compilation de scènes destinées à FS 2004.", nullptr},
     {"Label1", "Panel1", 29, 97, 145, 33, -1, "Le projet Tavren", nullptr},
-    {"Label2", "Panel1", 24, 129, 154, 14, -1, "Contact : équipe du projet Tavren", nullptr},
-    {"Label3", "Panel1", 25, 145, 156, 16, -1, "Pour les scènes de FS 2004", nullptr},
+    {"Label2", "Panel1", 24, 129, 154, 14, -1, "Contact : projet Tavren", nullptr},
+    {"Label3", "Panel1", 25, 145, 156, 16, -1, "Scènes FS 2004", nullptr},
     {"LabelVer", "Tab_Aprop", 8, 224, 201, 17, -1, nullptr, nullptr},
     {"BoutOK", nullptr, 83, 320, 80, 25, 1, "OK", "Quitter les options"},
 };
