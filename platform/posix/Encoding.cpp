@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "platform/posix/Utf8.h"
+
 #include <array>
 #include <cstddef>
 
@@ -16,54 +18,6 @@ constexpr std::array<char16_t, 32> HighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-// Length of the valid UTF-8 sequence at `pos` and its code point, or 0 when the
-// bytes there are not one (overlong forms, surrogates and values past U+10FFFF
-// included).
-std::size_t Decode(std::string_view s, std::size_t pos, char32_t& cp)
-{
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    std::size_t len = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2; cp = b0 & 0x1F; min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3; cp = b0 & 0x0F; min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4; cp = b0 & 0x07; min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (pos + len > s.size())
-        return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The Windows-1252 byte for a code point, or '?' when the code page has none.
 char ToCp1252(char32_t cp)
@@ -83,7 +37,7 @@ bool IsValidUtf8(std::string_view text)
 {
     char32_t cp = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = Decode(text, pos, cp);
+        const std::size_t len = posix::DecodeUtf8(text, pos, cp);
         if (len == 0)
             return false;
         pos += len;
@@ -100,9 +54,9 @@ std::string Cp1252ToUtf8(std::string_view bytes)
         if (b < 0x80)
             out += c;
         else if (b < 0xA0)
-            AppendUtf8(out, HighControls[b - 0x80]);
+            posix::AppendUtf8(out, HighControls[b - 0x80]);
         else
-            AppendUtf8(out, b);
+            posix::AppendUtf8(out, b);
     }
     return out;
 }
@@ -113,7 +67,7 @@ std::string Utf8ToCp1252(std::string_view text)
     out.reserve(text.size());
     char32_t cp = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = Decode(text, pos, cp);
+        const std::size_t len = posix::DecodeUtf8(text, pos, cp);
         if (len == 0) {
             // A byte that is not UTF-8 names no character at all.
             out += '?';

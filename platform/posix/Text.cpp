@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "platform/posix/Utf8.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -15,37 +17,10 @@ constexpr char32_t InvalidBase = 0xDC00;
 // Decodes the code point at `pos` and moves `pos` past it.
 char32_t Next(std::string_view s, std::size_t& pos)
 {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    }
-    std::size_t len = 0;
     char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2; cp = b0 & 0x1F; min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3; cp = b0 & 0x0F; min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4; cp = b0 & 0x07; min = 0x10000;
-    }
-    if (len == 0 || pos + len > s.size()) {
-        ++pos;
-        return InvalidBase + b0;
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return InvalidBase + b0;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return InvalidBase + b0;
-    }
+    const std::size_t len = posix::DecodeUtf8(s, pos, cp);
+    if (len == 0)
+        return InvalidBase + static_cast<unsigned char>(s[pos++]);
     pos += len;
     return cp;
 }
@@ -72,25 +47,6 @@ char32_t Fold(char32_t c)
     if (c <= 0x137 || (c >= 0x14A && c <= 0x177))
         return (c % 2 == 0) ? c + 1 : c;
     return (c % 2 == 1) ? c + 1 : c;
-}
-
-void Append(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Wildcard match over folded code points, by the usual single-star backtracking:
@@ -140,7 +96,7 @@ std::string FoldCase(std::string_view text)
         if (IsInvalidByte(cp))
             out += static_cast<char>(cp - InvalidBase);
         else
-            Append(out, Fold(cp));
+            posix::AppendUtf8(out, Fold(cp));
     }
     return out;
 }
