@@ -60,7 +60,20 @@ std::unique_ptr<testsupport::TempDrives> Fixture()
     return lecteurs;
 }
 
+// The main window alone: construction, restoration, first frame.
 void DemarrageTavren(benchmark::State& state)
+{
+    auto lecteurs = Fixture();
+    for (auto _ : state) {
+        windows::TFiche_Choix fiche;
+        PremiereImage guet(&fiche);
+        fiche.show();
+        AttendPremiereImage(&fiche, guet);
+    }
+}
+
+// The whole start of the program: the main window, then the hidden Options window.
+void DemarrageAvecOptions(benchmark::State& state)
 {
     auto lecteurs = Fixture();
     for (auto _ : state) {
@@ -113,6 +126,7 @@ void FenetreNue(benchmark::State& state)
 
 BENCHMARK(FenetreNue)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(DemarrageTavren)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(DemarrageAvecOptions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {

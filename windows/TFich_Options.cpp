@@ -83,10 +83,14 @@ void TFich_Options::CreeControles()
     for (QLabel* etiquette : {Label4, Label1, Label2, Label3})
         etiquette->setAttribute(Qt::WA_TranslucentBackground);
 
-    // The picture of 560 x 559 stretched to its box; the labels lie over it.
-    Image1->setPixmap(Image(QStringLiteral("apropos"), QSize(560, 559)));
+    // The picture of 560 x 559 stretched to its box; the labels lie over it. It is drawn
+    // the first time its page is shown, so that start-up does not pay for it.
     Image1->setScaledContents(true);
     Image1->lower();
+    connect(Choix_Options, &QTabWidget::currentChanged, this, [this](int page) {
+        if (Choix_Options->widget(page) == Tab_Aprop && Image1->pixmap().isNull())
+            Image1->setPixmap(Image(QStringLiteral("apropos"), QSize(560, 559)));
+    });
 
     CompDrive->SetDirList(CompDoss);
     CompDoss->SetFileList(Trouve);

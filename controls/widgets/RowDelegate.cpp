@@ -8,6 +8,7 @@ namespace controls {
 
 namespace {
 constexpr int IndentStep = 8;
+constexpr int IconMargin = 3;
 }
 
 RowDelegate::RowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -20,10 +21,12 @@ void RowDelegate::SetItemHeight(int pixels)
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.rwidth() += index.data(RowModel::IndentRole).toInt() * IndentStep;
-    size.setHeight(height_);
-    return size;
+    // Every row has the fixed item height; only the width depends on the row. The
+    // styled delegate's own measure lays out the icon and text through the style, which
+    // is far dearer than the text's advance and is not needed for a one-line row.
+    const int icone = option.decorationSize.width() + 2 * IconMargin;
+    const int texte = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    return QSize(index.data(RowModel::IndentRole).toInt() * IndentStep + icone + texte + 2 * IconMargin, height_);
 }
 
 void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

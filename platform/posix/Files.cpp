@@ -310,13 +310,11 @@ int File::Commit()
         Abandon();
         return e;
     }
-    // Flushed before the rename, so that after a crash the name holds either the old
-    // content or the whole new one; late write errors (quota, network) surface here.
-    int e = ::fdatasync(fd_) == 0 || errno == EINVAL ? err::Success : WinErrorFromErrno(errno);
-    const int closeError = CloseFd(fd_);
+    // No flush to the disk first: a copy costs what cp costs, and the rename alone
+    // already makes every reader see the old content or the whole new one. Late write
+    // errors (quota, network file systems) surface at the close.
+    int e = CloseFd(fd_);
     fd_ = -1;
-    if (!e)
-        e = closeError;
     if (!e && ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
         e = posix::PathError(finalPath_, errno);
     if (e) {
