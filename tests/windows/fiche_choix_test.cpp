@@ -200,6 +200,23 @@ private slots:
         QVERIFY(!lecteurs->Exists("C:\\Scn\\Tower.bgl"));
     }
 
+    void fermetureDemandeePendantLAttente()
+    {
+        Compilateur("exec sleep 100\n");
+        lecteurs->WriteFile("C:\\Scn\\Tower.xml", "<x/>");
+        EcritReglages(*lecteurs, {"[Dossiers]", "Source=C:\\Scn", "BGLComp=C:\\Comp",
+                                  "[Fichiers]", "Dernier=C:\\Scn\\Tower.xml", "[Execute]", "Compile=1"});
+        auto f = Ouvre();
+        QSignalSpy fermee(f.get(), &TFiche_Choix::Fermee);
+        QTimer::singleShot(700, f.get(), [&] { f->close(); });
+        QTest::mouseClick(Controle<QPushButton>(f.get(), "BoutCompile"), Qt::LeftButton);
+        // The compiler is stopped first, then the window saves and closes.
+        QCOMPARE(fermee.count(), 1);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(Reglage("Execute", "Compile"), std::string("1"));
+        QCOMPARE(Reglage("Dossiers", "Source"), std::string("C:\\Scn"));
+    }
+
     void compilateurAbsent()
     {
         lecteurs->WriteFile("C:\\Scn\\Tower.xml", "<x/>");
