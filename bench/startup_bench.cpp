@@ -60,29 +60,21 @@ std::unique_ptr<testsupport::TempDrives> Fixture()
     return lecteurs;
 }
 
-// The main window alone: construction, restoration, first frame.
+// The main window: construction, restoration, first frame; with argument 1, the whole
+// start of the program, the hidden Options window created after it.
 void DemarrageTavren(benchmark::State& state)
 {
     auto lecteurs = Fixture();
+    const bool avecOptions = state.range(0) != 0;
     for (auto _ : state) {
         windows::TFiche_Choix fiche;
         PremiereImage guet(&fiche);
         fiche.show();
         AttendPremiereImage(&fiche, guet);
-    }
-}
-
-// The whole start of the program: the main window, then the hidden Options window.
-void DemarrageAvecOptions(benchmark::State& state)
-{
-    auto lecteurs = Fixture();
-    for (auto _ : state) {
-        windows::TFiche_Choix fiche;
-        PremiereImage guet(&fiche);
-        fiche.show();
-        AttendPremiereImage(&fiche, guet);
-        windows::TFich_Options options(&fiche);
-        benchmark::DoNotOptimize(&options);
+        if (avecOptions) {
+            windows::TFich_Options options(&fiche);
+            benchmark::DoNotOptimize(&options);
+        }
     }
 }
 
@@ -125,8 +117,7 @@ void FenetreNue(benchmark::State& state)
 } // namespace
 
 BENCHMARK(FenetreNue)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(DemarrageTavren)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(DemarrageAvecOptions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(DemarrageTavren)->ArgName("avecOptions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {

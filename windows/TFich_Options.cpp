@@ -136,8 +136,7 @@ void TFich_Options::FormShow()
 {
     AfficheVersion();
     DossierCompOpt_ = workspace::LitDossierComp();
-    // A stored folder that is present but empty names no drive: it is taken as the default.
-    const std::string dossier = DossierCompOpt_.empty() ? std::string("C:\\") : DossierCompOpt_;
+    const std::string dossier = workspace::DossierAOuvrir(DossierCompOpt_);
     Garde([&] {
         CompDrive->SetDrive(dossier.front());
         CompDoss->SetDirectory(dossier);

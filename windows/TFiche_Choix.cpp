@@ -37,18 +37,12 @@ namespace {
 
 const QString TexteBuildEnCours = QStringLiteral("Compilation en cours…");
 
-// A stored folder that is present but empty names no drive: it is taken as the default.
-std::string DossierStocke(const std::string& valeur)
-{
-    return valeur.empty() ? std::string("C:\\") : valeur;
-}
-
 } // namespace
 
 TFiche_Choix::TFiche_Choix(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Fiche_Choix"));
-    setWindowTitle(QStringLiteral("Tavren"));
+    setWindowTitle(QString::fromUtf8(TitreApplication));
     setWindowIcon(IconeProgramme());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -173,12 +167,12 @@ void TFiche_Choix::FormShow()
 {
     workspace::ChargeEtat(EtatCourant_, DossierComp_);
 
-    const std::string source = DossierStocke(EtatCourant_.CheminSource);
+    const std::string source = workspace::DossierAOuvrir(EtatCourant_.CheminSource);
     Garde([&] {
         LecteurSource->SetDrive(source.front());
         DossierSource->SetDirectory(source);
     });
-    const std::string dest = DossierStocke(EtatCourant_.CheminDest);
+    const std::string dest = workspace::DossierAOuvrir(EtatCourant_.CheminDest);
     Garde([&] {
         LecteurDest->SetDrive(dest.front());
         DossierDest->SetDirectory(dest);

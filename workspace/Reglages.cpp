@@ -51,4 +51,9 @@ void EcritDossierComp(const std::string& dossierComp)
     reglages.EcritTexte(Dossiers, "BGLComp", dossierComp);
 }
 
+std::string DossierAOuvrir(const std::string& valeurStockee)
+{
+    return valeurStockee.empty() ? std::string("C:\\") : valeurStockee;
+}
+
 } // namespace workspace

@@ -25,4 +25,8 @@ void EnregistreFermeture(const std::string& dossierDest, const std::string& doss
 std::string LitDossierComp();
 void EcritDossierComp(const std::string& dossierComp);
 
+// The folder a picker is moved to for a stored folder value. A value that is present
+// but empty names no drive, so it counts as the default "C:\\", like a missing one.
+std::string DossierAOuvrir(const std::string& valeurStockee);
+
 } // namespace workspace

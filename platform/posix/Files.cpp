@@ -359,16 +359,28 @@ int OpenForSharedRead(std::string_view path, File& file)
     return err::Success;
 }
 
-int CreateAlways(std::string_view path, File& file)
+namespace {
+
+// What creating a file of that name needs first, for both ways of creating: the
+// POSIX name, refusing a folder or read-only file there, and a name that ends in a
+// separator ("D:\Scn\new\" names no file).
+int CreationTarget(std::string_view path, std::string& posix)
 {
-    file.Abandon();
-    std::string posix;
     if (int e = ToPosixPath(path, posix))
         return e;
     if (int e = RefuseExisting(posix))
         return e;
-    if (posix.back() == '/')
-        return err::InvalidName;
+    return posix.back() == '/' ? err::InvalidName : err::Success;
+}
+
+} // namespace
+
+int CreateAlways(std::string_view path, File& file)
+{
+    file.Abandon();
+    std::string posix;
+    if (int e = CreationTarget(path, posix))
+        return e;
     const int fd = ::open(posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return posix::PathError(posix, errno);
@@ -381,12 +393,8 @@ int CreateReplacement(std::string_view path, File& file)
 {
     file.Abandon();
     std::string posix;
-    if (int e = ToPosixPath(path, posix))
+    if (int e = CreationTarget(path, posix))
         return e;
-    if (int e = RefuseExisting(posix))
-        return e;
-    if (posix.back() == '/')
-        return err::InvalidName;   // "D:\Scn\new\" names no file
     // Writing to a link writes to the file it points to, as opening it would; the
     // link itself stays.
     struct stat link {};

@@ -42,13 +42,14 @@ bool HasForbidden(std::string_view s)
     return false;
 }
 
-// Adds the elements of `rel` to `parts`, folding "." and ".." (never above the root).
-void FoldInto(std::string_view rel, std::vector<std::string_view>& parts)
+// Adds the elements of `rel`, split where `separator` says, to `parts`, folding "."
+// and ".." (never above the root).
+void FoldInto(std::string_view rel, std::vector<std::string_view>& parts, bool (*separator)(char) = IsSep)
 {
     std::size_t pos = 0;
     while (pos < rel.size()) {
         std::size_t end = pos;
-        while (end < rel.size() && !IsSep(rel[end]))
+        while (end < rel.size() && !separator(rel[end]))
             ++end;
         const std::string_view part = rel.substr(pos, end - pos);
         if (part == "..") {
@@ -311,20 +312,7 @@ std::string NormalPosix(std::string_view path, bool& trailing)
 {
     trailing = path.size() > 1 && path.back() == '/';
     std::vector<std::string_view> parts;
-    std::size_t pos = 0;
-    while (pos <= path.size()) {
-        std::size_t end = path.find('/', pos);
-        if (end == std::string_view::npos)
-            end = path.size();
-        const std::string_view part = path.substr(pos, end - pos);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        pos = end + 1;
-    }
+    FoldInto(path, parts, [](char c) { return c == '/'; });
     std::string out;
     for (auto p : parts) {
         out += '/';

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include "ProfileTestText.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,10 @@ namespace {
 using namespace std::string_literals;
 using platform::GetPrivateProfileString;
 using testsupport::TempDrives;
+using testsupport::Utf16;
 using testsupport::WriteAll;
 
 constexpr const char* Ini = "Tavren.ini";
-
-// UTF-16 little-endian with its mark, as Windows' Notepad saves "Unicode".
-std::string Utf16(std::u16string_view text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t u : text) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
-    }
-    return bytes;
-}
 
 class ProfileRead : public testing::Test {
 protected:

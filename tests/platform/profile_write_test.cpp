@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include "ProfileTestText.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,10 @@ using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
 using testsupport::ReadAll;
 using testsupport::TempDrives;
+using testsupport::Utf16;
 using testsupport::WriteAll;
 
 constexpr const char* Ini = "Tavren.ini";
-
-std::string Utf16(std::u16string_view text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t u : text) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
-    }
-    return bytes;
-}
 
 TEST(ProfileWrite, ChangesOnlyTheKeysOwnLine)
 {

@@ -126,6 +126,18 @@ private slots:
         }
     }
 
+    void dossiersStockesVidesPrisCommeCRacine()
+    {
+        lecteurs->MakeDir("C:\\Scn");
+        EcritReglages(*lecteurs, {"[Dossiers]", "Source=", "Destination=", "BGLComp="});
+        ReponsesBoites boites;
+        auto f = Ouvre();
+        QVERIFY(boites.vues.empty());
+        QCOMPARE(Dossier(f.get(), "DossierSource"), std::string("C:\\"));
+        QCOMPARE(Dossier(f.get(), "DossierDest"), std::string("C:\\"));
+        QCOMPARE(Panneau(f.get(), 1), QStringLiteral("Sélectionné"));
+    }
+
     void selectionAuClavierEnregistreeCommeUnClic()
     {
         lecteurs->WriteFile("C:\\Scn\\Alpha.xml", "a");

@@ -17,71 +17,76 @@ class NouveauDossierTest : public QObject {
 
     std::string DossierDest(QWidget* f) { return Controle<controls::TDirectoryListBox>(f, "DossierDest")->Directory(); }
 
+    // The main window with its destination list in `destination` (made first).
+    std::unique_ptr<windows::TFiche_Choix> Ouvre(const std::string& destination)
+    {
+        lecteurs->MakeDir(destination);
+        const std::string ligne = "Destination=" + destination;
+        EcritReglages(*lecteurs, {"[Dossiers]", ligne.c_str()});
+        auto f = std::make_unique<windows::TFiche_Choix>();
+        f->show();
+        return f;
+    }
+
+    static void NouveauDossier(QWidget* f)
+    {
+        QTest::mouseClick(Controle<QPushButton>(f, "BoutNewDir"), Qt::LeftButton);
+    }
+
 private slots:
     void init() { lecteurs = std::make_unique<TempDrives>("cd"); }
     void cleanup() { lecteurs.reset(); }
 
     void sceneryCreeLesDeuxSousDossiersEtEntreDansScenery()
     {
-        lecteurs->MakeDir("D:\\Addon");
-        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\Addon"});
-        windows::TFiche_Choix f;
-        f.show();
+        auto f = Ouvre("D:\\Addon");
         ReponsesBoites boites;
         boites.saisies.push_back(QStringLiteral("Pont"));
-        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        NouveauDossier(f.get());
         QCOMPARE(boites.vues.size(), std::size_t(1));
         QCOMPARE(boites.vues[0].titre, QStringLiteral("Création d'un nouveau dossier"));
         QCOMPARE(boites.vues[0].texte, QStringLiteral("Nom du dossier : "));
-        QCOMPARE(DossierDest(&f), std::string("D:\\Addon\\Pont\\Scenery"));
+        QCOMPARE(DossierDest(f.get()), std::string("D:\\Addon\\Pont\\Scenery"));
         QVERIFY(lecteurs->Exists("D:\\Addon\\Pont\\Texture"));
-        QCOMPARE(Panneau(&f, 1), QStringLiteral("Sélectionné"));
+        QCOMPARE(Panneau(f.get(), 1), QStringLiteral("Sélectionné"));
     }
 
     void standardALaRacine()
     {
-        lecteurs->MakeDir("D:\\");
-        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\"});
-        windows::TFiche_Choix f;
-        f.show();
-        QTest::mouseClick(Controle<QRadioButton>(&f, "Std"), Qt::LeftButton);
+        auto f = Ouvre("D:\\");
+        QTest::mouseClick(Controle<QRadioButton>(f.get(), "Std"), Qt::LeftButton);
         ReponsesBoites boites;
         boites.saisies.push_back(QStringLiteral(" Pont "));
-        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        NouveauDossier(f.get());
         // The leading blank is part of the name; trailing blanks fall away as Windows
         // paths drop them.
-        QCOMPARE(DossierDest(&f), std::string("D:\\ Pont"));
+        QCOMPARE(DossierDest(f.get()), std::string("D:\\ Pont"));
         QVERIFY(lecteurs->Exists("D:\\ Pont"));
         QVERIFY(!lecteurs->Exists("D:\\ Pont\\Scenery"));
     }
 
     void annulerNeChangeRien()
     {
-        lecteurs->MakeDir("D:\\Addon");
-        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\Addon"});
-        windows::TFiche_Choix f;
-        f.show();
+        auto f = Ouvre("D:\\Addon");
         ReponsesBoites boites;
         boites.saisies.push_back(std::nullopt);
-        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        NouveauDossier(f.get());
         QCOMPARE(boites.vues.size(), std::size_t(1));
-        QCOMPARE(DossierDest(&f), std::string("D:\\Addon"));
+        QCOMPARE(DossierDest(f.get()), std::string("D:\\Addon"));
         QVERIFY(std::filesystem::is_empty(lecteurs->Posix("D:\\Addon")));
     }
 
     void nomExistantDonneLaBoiteErreur()
     {
         lecteurs->MakeDir("D:\\Addon\\Pont");
-        EcritReglages(*lecteurs, {"[Dossiers]", "Destination=D:\\Addon"});
-        windows::TFiche_Choix f;
-        f.show();
+        auto f = Ouvre("D:\\Addon");
         ReponsesBoites boites;
         boites.saisies.push_back(QStringLiteral("Pont"));
-        QTest::mouseClick(Controle<QPushButton>(&f, "BoutNewDir"), Qt::LeftButton);
+        NouveauDossier(f.get());
         QCOMPARE(boites.vues.size(), std::size_t(2));
         QCOMPARE(boites.vues[1].titre, QStringLiteral("Erreur"));
         QCOMPARE(boites.vues[1].texte, QStringLiteral("Impossible de créer le nouveau dossier !!"));
-        QCOMPARE(DossierDest(&f), std::string("D:\\Addon"));
+        QCOMPARE(DossierDest(f.get()), std::string("D:\\Addon"));
     }
 };
 
