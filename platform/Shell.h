@@ -4,11 +4,12 @@
 // The program is a Windows path resolved through the drive table; a name without a
 // folder is looked for in the working folder, then on PATH, without regard to case and
 // with or without ".exe". A native executable (ELF, or a "#!" script with the run bit)
-// runs directly; a Windows program ("MZ" header) runs through wine when it is installed
-// (with WINEDEBUG=-all unless the user set it). "Notepad.exe" stands for the system's
+// runs directly; a Windows program (a PE header) runs through Wine when it is installed
+// and can run it (with WINEDEBUG=-all unless the user set it); an MS-DOS program does not. "Notepad.exe" stands for the system's
 // plain-text editor. The parameters reach the program as one argument (none when empty),
 // never through a command interpreter. The working folder is set in the child. Started
 // programs run in their own session, outlive Tavren and leave no zombies.
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
@@ -30,6 +31,23 @@ inline constexpr int NoAssociation = 31;
 inline constexpr int Started = 42;   // any value above 32 means started
 } // namespace shell
 
+// Why a program was not started, where the shell's code alone would not tell the user
+// what to do. Each comes with code 31 (nothing to run it with).
+enum class LaunchProblem {
+    None,
+    NotAProgram,     // neither a program of this system nor a Windows program
+    WineMissing,     // a Windows program, and Wine is not installed
+    Wine32Missing,   // a 32-bit Windows program, and this Wine runs only 64-bit ones
+    Wine32Refused,   // a 32-bit Windows program, and this system cannot run 32-bit code
+};
+
+// What a captured launch tells besides its code.
+struct LaunchDetails {
+    LaunchProblem problem = LaunchProblem::None;
+    // The command as run (or as it would have been), as a line the user can read.
+    std::string commandLine;
+};
+
 // A started program that the caller keeps an eye on. Ends nothing when destroyed;
 // a program still running then is left to run.
 class Process {
@@ -50,12 +68,20 @@ public:
     // A descriptor that becomes readable when the program ends (for poll or a
     // socket notifier), or -1.
     int EndNotifier() const { return pidfd_; }
+    // For a captured launch: the non-blocking read end of the pipe that carries the
+    // program's output (standard output and error, in the order written), or -1.
+    // Its end of file may come long after the program's end: what the program started
+    // (wine's server) can hold the pipe open. Closed with the Process.
+    int Output() const { return output_; }
 
 private:
     friend int ShellExecuteProcess(std::string_view, std::string_view, std::string_view, int, Process&);
+    friend int ShellExecuteCaptured(std::string_view, std::string_view, std::string_view, int, Process&,
+                                    LaunchDetails&);
     void Reap(bool block);
     pid_t pid_ = -1;
     int pidfd_ = -1;
+    int output_ = -1;
     int exitCode_ = -1;
 };
 
@@ -67,5 +93,18 @@ int ShellExecute(std::string_view program, std::string_view parameters,
 // The same, keeping a handle on the started program in `process`.
 int ShellExecuteProcess(std::string_view program, std::string_view parameters,
                         std::string_view directory, int showCommand, Process& process);
+
+// The same, with the program's output captured (process.Output()) and, in `details`,
+// the command line and why a program was not started. A Windows program's PE header
+// is read first: a 32-bit one needs a Wine that runs 32-bit programs on a system that
+// can, a 64-bit one runs through Wine's 64-bit loader when there is one.
+int ShellExecuteCaptured(std::string_view program, std::string_view parameters,
+                         std::string_view directory, int showCommand, Process& process,
+                         LaunchDetails& details);
+
+// Gets ready to start `program` (a Windows path) soon: for a Windows program, Wine is
+// prepared in the background (PrepareWine). Returns at once; does nothing for other
+// programs, or when the program is not there.
+void PrepareToRun(std::string_view program);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Drives.h"
 
 #include "platform/Text.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dirent.h>
@@ -23,14 +23,6 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
-}
 
 // "a/./b//../c/" -> "a/c", keeping a leading '/'; used where a target cannot be
 // resolved on disk (a drive without medium).
@@ -192,7 +184,7 @@ std::optional<Drive> FromDosDevice(const std::string& prefix, const std::string&
 
 std::vector<Drive> WithoutPrefix()
 {
-    return {MakeDrive('C', HomeFolder(), DriveType::Fixed), MakeDrive('Z', "/", DriveType::Fixed)};
+    return {MakeDrive('C', UserHomeFolder(), DriveType::Fixed), MakeDrive('Z', "/", DriveType::Fixed)};
 }
 
 } // namespace
@@ -207,7 +199,7 @@ std::string WinePrefix()
         // Wine wants it absolute; a relative one is taken from the working directory.
         return prefix[0] == '/' ? prefix : ResolveRoot(prefix);
     }
-    const std::string fallback = HomeFolder() + "/.wine";
+    const std::string fallback = UserHomeFolder() + "/.wine";
     return IsFolder(fallback + "/dosdevices") ? fallback : "";
 }
 

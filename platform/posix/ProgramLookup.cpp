@@ -1,9 +1,11 @@
 #include "platform/posix/ProgramLookup.h"
 
 #include "platform/Paths.h"
+#include "platform/ProgramFormat.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "platform/WinError.h"
+#include "platform/Wine.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -171,54 +173,58 @@ int ResolveProgram(std::string_view program, const std::string& workFolder, std:
     return posixProgram.empty() ? shell::FileNotFound : 0;
 }
 
-int CommandForProgram(const std::string& posixProgram, Command& cmd)
+int CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProblem& problem)
 {
+    problem = LaunchProblem::None;
     struct stat st {};
     if (stat(posixProgram.c_str(), &st) != 0)
         return errno == ENOENT ? shell::FileNotFound : shell::AccessDenied;
     // Folders and devices are refused; opening a fifo to look at it would block.
     if (!S_ISREG(st.st_mode))
         return shell::AccessDenied;
-
-    int fd = open(posixProgram.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    if (access(posixProgram.c_str(), R_OK) != 0)
         return errno == ENOENT ? shell::FileNotFound : shell::AccessDenied;
-    unsigned char head[4] = {};
-    size_t got = 0;
-    while (got < sizeof head) {
-        ssize_t n = read(fd, head + got, sizeof head - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    close(fd);
 
+    const ProgramFormat format = ProgramFormatOfFile(posixProgram.c_str());
     const bool runBit = access(posixProgram.c_str(), X_OK) == 0;
-    const bool elf = got == 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
-    const bool script = got >= 2 && head[0] == '#' && head[1] == '!';
-    const bool windows = got >= 2 && head[0] == 'M' && head[1] == 'Z';
 
-    if (elf || script) {
+    if (format == ProgramFormat::Elf || format == ProgramFormat::Script) {
         // A program without the run bit is refused; a script without it is a document.
-        if (!runBit)
-            return elf ? shell::AccessDenied : shell::NoAssociation;
+        if (!runBit) {
+            if (format == ProgramFormat::Elf)
+                return shell::AccessDenied;
+            problem = LaunchProblem::NotAProgram;
+            return shell::NoAssociation;
+        }
         cmd.file = posixProgram;
         cmd.argv = {posixProgram};
         cmd.env = CurrentEnvironment();
         return 0;
     }
-    if (windows) {
-        std::string wine = FindTool("wine");
-        if (wine.empty())
-            return shell::NoAssociation;
-        cmd.file = wine;
-        cmd.argv = {wine, posixProgram};
-        cmd.env = EnvironmentWithDefault("WINEDEBUG", "-all");
-        return 0;
+    const bool windows = format == ProgramFormat::Windows32 || format == ProgramFormat::Windows64 ||
+                         format == ProgramFormat::WindowsOther;
+    if (!windows) {
+        problem = LaunchProblem::NotAProgram;
+        return shell::NoAssociation;
     }
-    return shell::NoAssociation;
+    const WineInstall wine = FindWine();
+    std::string loader = wine.launcher;
+    if (wine.launcher.empty()) {
+        problem = LaunchProblem::WineMissing;
+    } else if (format == ProgramFormat::Windows32) {
+        if (wine.loader32.empty())
+            problem = LaunchProblem::Wine32Missing;
+        else if (wine.loader32Refused)
+            problem = LaunchProblem::Wine32Refused;
+    } else if (format == ProgramFormat::Windows64 && !wine.loader64.empty()) {
+        // Straight to the 64-bit loader: a launcher that tries its 32-bit twin first
+        // fails where 32-bit code cannot run.
+        loader = wine.loader64;
+    }
+    cmd.file = loader.empty() ? "wine" : loader;
+    cmd.argv = {cmd.file, posixProgram};
+    cmd.env = EnvironmentWithDefault("WINEDEBUG", "-all");
+    return problem == LaunchProblem::None ? 0 : shell::NoAssociation;
 }
 
 } // namespace platform::posix

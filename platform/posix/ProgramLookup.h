@@ -1,5 +1,6 @@
 #pragma once
 // Finding the program ShellExecute is asked for, and how it is run on this system.
+#include "platform/Shell.h"
 #include "platform/posix/Spawn.h"
 
 #include <string>
@@ -32,9 +33,11 @@ std::string FindInFolder(const std::string& folder, std::string_view name);
 int ResolveProgram(std::string_view program, const std::string& workFolder, std::string& posixProgram);
 
 // Fills cmd.file, cmd.argv (without the parameters) and cmd.env for the file found:
-// ELF or "#!" script with the run bit runs itself, an "MZ" program runs through wine.
-// Returns 0, or 5 (a folder, a device, an ELF file without the run bit, unreadable)
-// or 31 (a document, a script without the run bit, an MZ program and no wine).
-int CommandForProgram(const std::string& posixProgram, Command& cmd);
+// ELF or "#!" script with the run bit runs itself, a Windows program (PE header) runs
+// through Wine. Returns 0, or 5 (a folder, a device, an ELF file without the run bit,
+// unreadable) or 31 with the reason in `problem` (a document or an MS-DOS program, a
+// script without the run bit, a Windows program Wine cannot run here). When Wine is
+// the problem, cmd still shows what would have been run.
+int CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProblem& problem);
 
 } // namespace platform::posix

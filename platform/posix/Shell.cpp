@@ -1,6 +1,8 @@
 #include "platform/Shell.h"
 
 #include "platform/Paths.h"
+#include "platform/ProgramFormat.h"
+#include "platform/Wine.h"
 #include "platform/posix/ProgramLookup.h"
 #include "platform/posix/Spawn.h"
 #include "platform/posix/TextEditor.h"
@@ -54,7 +56,7 @@ int WorkingFolder(std::string_view directory, std::string& posix)
 // Resolves everything before fork: the program is looked for first, so a missing
 // program reads "not found" even when the working folder is missing too.
 int Prepare(std::string_view program, std::string_view parameters, std::string_view directory,
-            Command& cmd)
+            Command& cmd, LaunchProblem& problem)
 {
     program = AsCString(program);
     parameters = AsCString(parameters);
@@ -72,11 +74,12 @@ int Prepare(std::string_view program, std::string_view parameters, std::string_v
             return rc;
         if (folderCode != 0)
             return folderCode;
-        if (int rc = posix::CommandForProgram(posixProgram, cmd); rc != 0)
-            return rc;
+        const int rc = posix::CommandForProgram(posixProgram, cmd, problem);
         // One argument, exactly as given: no splitting, no quoting, no interpreter.
         if (!parameters.empty())
             cmd.argv.emplace_back(parameters);
+        if (rc != 0)
+            return rc;
     }
     if (folderCode != 0)
         return folderCode;
@@ -106,7 +109,8 @@ int ShellExecute(std::string_view program, std::string_view parameters,
                  std::string_view directory, int /*showCommand: no twin for native windows*/)
 {
     Command cmd;
-    if (int rc = Prepare(program, parameters, directory, cmd); rc != 0)
+    LaunchProblem problem;
+    if (int rc = Prepare(program, parameters, directory, cmd, problem); rc != 0)
         return rc;
     return posix::Launch(cmd, true, nullptr);
 }
@@ -115,7 +119,8 @@ int ShellExecuteProcess(std::string_view program, std::string_view parameters,
                         std::string_view directory, int /*showCommand*/, Process& process)
 {
     Command cmd;
-    if (int rc = Prepare(program, parameters, directory, cmd); rc != 0)
+    LaunchProblem problem;
+    if (int rc = Prepare(program, parameters, directory, cmd, problem); rc != 0)
         return rc;
     pid_t pid = -1;
     int rc = posix::Launch(cmd, false, &pid);
@@ -129,17 +134,62 @@ int ShellExecuteProcess(std::string_view program, std::string_view parameters,
     return rc;
 }
 
+int ShellExecuteCaptured(std::string_view program, std::string_view parameters,
+                         std::string_view directory, int /*showCommand*/, Process& process,
+                         LaunchDetails& details)
+{
+    Command cmd;
+    details = LaunchDetails{};
+    const int prepared = Prepare(program, parameters, directory, cmd, details.problem);
+    if (!cmd.argv.empty()) {
+        details.commandLine = posix::CommandLineText(cmd.argv);
+    } else {
+        std::vector<std::string> asked{std::string(AsCString(program))};
+        if (!AsCString(parameters).empty())
+            asked.emplace_back(AsCString(parameters));
+        details.commandLine = posix::CommandLineText(asked);
+    }
+    if (prepared != 0)
+        return prepared;
+    pid_t pid = -1;
+    int output = -1;
+    const int rc = posix::LaunchCaptured(cmd, &pid, &output);
+    if (rc <= 32)
+        return rc;
+    Process started;
+    started.pid_ = pid;
+    started.pidfd_ = OpenPidfd(pid);
+    started.output_ = output;
+    process = std::move(started);
+    return rc;
+}
+
+void PrepareToRun(std::string_view program)
+{
+    std::string posixProgram;
+    if (posix::ResolveProgram(AsCString(program), std::string(), posixProgram) != 0)
+        return;
+    switch (ProgramFormatOfFile(posixProgram.c_str())) {
+    case ProgramFormat::Windows32: PrepareWine(false); break;
+    case ProgramFormat::Windows64: PrepareWine(true); break;
+    default: break;
+    }
+}
+
 Process::~Process()
 {
     if (pid_ > 0 && exitCode_ < 0)
         Reap(false);
     if (pidfd_ >= 0)
         close(pidfd_);
+    if (output_ >= 0)
+        close(output_);
 }
 
 Process::Process(Process&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
       pidfd_(std::exchange(other.pidfd_, -1)),
+      output_(std::exchange(other.output_, -1)),
       exitCode_(std::exchange(other.exitCode_, -1))
 {
 }
@@ -150,6 +200,7 @@ Process& Process::operator=(Process&& other) noexcept
         Process old(std::move(*this));
         pid_ = std::exchange(other.pid_, -1);
         pidfd_ = std::exchange(other.pidfd_, -1);
+        output_ = std::exchange(other.output_, -1);
         exitCode_ = std::exchange(other.exitCode_, -1);
     }
     return *this;

@@ -34,7 +34,7 @@ struct Prepared {
     const char* directory = nullptr;
     int devNull = -1;
     int stdoutFd = -1;
-    bool quietStderr = false;
+    int stderrFd = -1;
     int maxFd = 0;
     struct sigaction defaultAction {};
     sigset_t emptySet {};
@@ -69,13 +69,12 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings)
             sigaction(sig, &p.defaultAction, nullptr);
     sigprocmask(SIG_SETMASK, &p.emptySet, nullptr);
 
-    if (p.devNull >= 0) {
+    if (p.devNull >= 0)
         dup2(p.devNull, STDIN_FILENO);
-        if (p.quietStderr)
-            dup2(p.devNull, STDERR_FILENO);
-    }
     if (p.stdoutFd >= 0)
         dup2(p.stdoutFd, STDOUT_FILENO);
+    if (p.stderrFd >= 0)
+        dup2(p.stderrFd, STDERR_FILENO);
 
     if (p.directory && chdir(p.directory) != 0)
         Fail(reportFd, StageChdir, errno);
@@ -140,15 +139,18 @@ void WaitFor(pid_t pid)
     }
 }
 
-int Start(const Command& cmd, bool detach, int stdoutFd, bool quietStderr, pid_t* pid)
+// `stdoutFd` and `stderrFd`: where the program's output goes (-1: where Tavren's goes;
+// kDevNull: nowhere).
+constexpr int kDevNull = -2;
+
+int Start(const Command& cmd, bool detach, int stdoutFd, int stderrFd, pid_t* pid)
 {
     Prepared p;
     p.argv = Pointers(cmd.argv);
     p.envp = Pointers(cmd.env);
     p.file = cmd.file.c_str();
     p.directory = cmd.directory.empty() ? nullptr : cmd.directory.c_str();
-    p.stdoutFd = stdoutFd;
-    p.quietStderr = quietStderr;
+
     p.defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&p.defaultAction.sa_mask);
     sigemptyset(&p.emptySet);
@@ -158,6 +160,8 @@ int Start(const Command& cmd, bool detach, int stdoutFd, bool quietStderr, pid_t
                   : 65536;
 
     p.devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    p.stdoutFd = stdoutFd == kDevNull ? p.devNull : stdoutFd;
+    p.stderrFd = stderrFd == kDevNull ? p.devNull : stderrFd;
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         if (p.devNull >= 0)
@@ -229,7 +233,77 @@ std::vector<std::string> EnvironmentWithDefault(const char* name, const char* va
 
 int Launch(const Command& cmd, bool detach, pid_t* pid)
 {
-    return Start(cmd, detach, -1, false, pid);
+    return Start(cmd, detach, -1, -1, pid);
+}
+
+int LaunchQuiet(const Command& cmd)
+{
+    return Start(cmd, true, kDevNull, kDevNull, nullptr);
+}
+
+int RunQuiet(const Command& cmd, int timeoutMs)
+{
+    pid_t pid = -1;
+    if (Start(cmd, false, kDevNull, kDevNull, &pid) <= 32)
+        return -1;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 && errno != EINTR)
+            return -1;
+        if (Clock::now() >= deadline) {
+            kill(-pid, SIGKILL);
+            WaitFor(pid);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+int LaunchCaptured(const Command& cmd, pid_t* pid, int* output)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return shell::OutOfResources;
+    // A larger pipe lets a talkative program run on between two reads of the window.
+    fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
+    const int code = Start(cmd, false, out[1], out[1], pid);
+    close(out[1]);
+    if (code <= 32) {
+        close(out[0]);
+        return code;
+    }
+    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
+    *output = out[0];
+    return code;
+}
+
+std::string CommandLineText(const std::vector<std::string>& argv)
+{
+    std::string out;
+    for (const std::string& arg : argv) {
+        if (!out.empty())
+            out += ' ';
+        const bool plain = !arg.empty() && arg.find_first_of(" \t\"'\\$`&|;<>()*?[]#~!{}") == std::string::npos;
+        if (plain) {
+            out += arg;
+            continue;
+        }
+        // Quoted as a POSIX shell would need it, so the line can be pasted and run.
+        out += '\'';
+        for (char c : arg) {
+            if (c == '\'')
+                out += "'\\''";
+            else
+                out += c;
+        }
+        out += '\'';
+    }
+    return out;
 }
 
 bool RunForOutput(const Command& cmd, int timeoutMs, std::string& output)
@@ -239,7 +313,7 @@ bool RunForOutput(const Command& cmd, int timeoutMs, std::string& output)
     if (pipe2(out, O_CLOEXEC) != 0)
         return false;
     pid_t pid = -1;
-    int code = Start(cmd, false, out[1], true, &pid);
+    int code = Start(cmd, false, out[1], kDevNull, &pid);
     close(out[1]);
     if (code <= 32) {
         close(out[0]);

@@ -29,6 +29,22 @@ std::vector<std::string> EnvironmentWithDefault(const char* name, const char* va
 // is stored in `pid`.
 int Launch(const Command& cmd, bool detach, pid_t* pid);
 
+// The same, detached, with its output (standard output and error) going nowhere.
+int LaunchQuiet(const Command& cmd);
+
+// Runs `cmd` with its output going nowhere and waits for its end, at most `timeoutMs`
+// (its session is killed then). Returns its exit code, or -1.
+int RunQuiet(const Command& cmd, int timeoutMs);
+
+// Starts `cmd` (not detached; its pid in `pid`) with its standard output and error both
+// going, in the order written, into one pipe whose non-blocking read end is stored in
+// `output` (the caller closes it). Same result codes as Launch.
+int LaunchCaptured(const Command& cmd, pid_t* pid, int* output);
+
+// The command as a line the user can read and paste into a terminal: arguments with
+// blanks or shell characters are single-quoted.
+std::string CommandLineText(const std::vector<std::string>& argv);
+
 // Runs `cmd` (stdin and stderr on /dev/null) and collects what it writes on stdout,
 // giving up after `timeoutMs` (the child's session is killed then). Returns true when
 // it ended by itself with exit code 0.

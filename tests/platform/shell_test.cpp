@@ -245,25 +245,30 @@ TEST_F(ShellTest, WhatKindOfFileDecidesHowItRuns)
     ASSERT_EQ(elf.substr(0, 4), "\x7f" "ELF");
     constexpr auto exec = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
     constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
+    using P = LaunchProblem;
     struct {
         const char* name;
         std::string content;
         fs::perms perms;
         int expected;      // shell code, or > 32
         int exitCode;      // when started
+        LaunchProblem problem;
     } cases[] = {
-        {"true.exe", elf, exec, shell::Started, 0},
-        {"false.exe", elfFalse, exec, shell::Started, 1},
-        {"script.exe", "#!/bin/sh\nexit 7\n", exec, shell::Started, 7},
-        {"noexec.exe", elf, plain, shell::AccessDenied, -1},
-        {"document.exe", "#!/bin/sh\nexit 7\n", plain, shell::NoAssociation, -1},
-        {"readme.txt", "hello", plain, shell::NoAssociation, -1},
-        {"data.exe", "hello", exec, shell::NoAssociation, -1},
-        {"empty.exe", "", exec, shell::NoAssociation, -1},
+        {"true.exe", elf, exec, shell::Started, 0, P::None},
+        {"false.exe", elfFalse, exec, shell::Started, 1, P::None},
+        {"script.exe", "#!/bin/sh\nexit 7\n", exec, shell::Started, 7, P::None},
+        {"noexec.exe", elf, plain, shell::AccessDenied, -1, P::None},
+        {"document.exe", "#!/bin/sh\nexit 7\n", plain, shell::NoAssociation, -1, P::NotAProgram},
+        {"readme.txt", "hello", plain, shell::NoAssociation, -1, P::NotAProgram},
+        {"data.exe", "hello", exec, shell::NoAssociation, -1, P::NotAProgram},
+        {"empty.exe", "", exec, shell::NoAssociation, -1, P::NotAProgram},
         // Found, but what its first line names is not there: the exec failure comes
         // back from the child instead of a false "started".
-        {"badinterp.exe", "#!/nonexistent/interpreter\n", exec, shell::NoAssociation, -1},
-        {"windows.exe", std::string("MZ\x90\0\3\0\0\0", 8), plain, shell::NoAssociation, -1},
+        {"badinterp.exe", "#!/nonexistent/interpreter\n", exec, shell::NoAssociation, -1, P::None},
+        // No wine on this PATH.
+        {"dos.exe", std::string("MZ\x90\0\3\0\0\0", 8), plain, shell::NoAssociation, -1, P::NotAProgram},
+        {"win32.exe", testsupport::PeHeader(0x14c), plain, shell::NoAssociation, -1, P::WineMissing},
+        {"win64.exe", testsupport::PeHeader(0x8664), plain, shell::NoAssociation, -1, P::WineMissing},
     };
     for (const auto& c : cases) {
         const fs::path file = drives.Posix("C:\\Bin\\" + std::string(c.name));
@@ -281,14 +286,47 @@ TEST_F(ShellTest, WhatKindOfFileDecidesHowItRuns)
         } else {
             EXPECT_EQ(rc, c.expected) << c.name;
             EXPECT_EQ(ShellExecute(program, "", "C:\\Scn\\", show::Normal), c.expected) << c.name;
+            Process captured;
+            LaunchDetails details;
+            EXPECT_EQ(ShellExecuteCaptured(program, "x y.xml", "C:\\Scn\\", show::Minimized, captured, details),
+                      c.expected) << c.name;
+            EXPECT_EQ(details.problem, c.problem) << c.name;
+            EXPECT_NE(details.commandLine.find("'x y.xml'"), std::string::npos) << details.commandLine;
         }
     }
 }
 
+TEST_F(ShellTest, CapturedOutputKeepsTheOrderOfBothStreams)
+{
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Parle.exe"),
+                             "echo un; echo deux >&2; echo trois; printf \"$1\" >&2; exit 4\n");
+    Process p;
+    LaunchDetails details;
+    ASSERT_GT(ShellExecuteCaptured("C:\\Bin\\Parle.exe", "l'arg $HOME", "C:\\Scn\\", show::Minimized, p, details), 32);
+    EXPECT_EQ(details.problem, LaunchProblem::None);
+    EXPECT_EQ(details.commandLine, drives.Posix("C:\\Bin\\Parle.exe").string() + " 'l'\\''arg $HOME'");
+    ASSERT_GE(p.Output(), 0);
+    EXPECT_NE(fcntl(p.Output(), F_GETFL) & O_NONBLOCK, 0);
+    std::string output;
+    char buffer[256];
+    for (;;) {
+        pollfd pfd{p.Output(), POLLIN, 0};
+        ASSERT_EQ(poll(&pfd, 1, 10000), 1);
+        const ssize_t n = read(p.Output(), buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        output.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(output, "un\ndeux\ntrois\nl'arg $HOME");
+    pollfd end{p.EndNotifier(), POLLIN, 0};
+    ASSERT_EQ(poll(&end, 1, 10000), 1);
+    EXPECT_EQ(p.ExitCode(), 4);
+}
+
 TEST_F(ShellTest, WindowsProgramRunsThroughWine)
 {
-    const std::string mz("MZ\x90\0\3\0\0\0", 8);
-    drives.WriteFile("C:\\Fs9\\BGLComp.exe", mz);
+    // A 64-bit program: a `wine` of unknown layout is trusted to run it.
+    drives.WriteFile("C:\\Fs9\\BGLComp.exe", testsupport::PeHeader(0x8664));
     WriteRecorder(bin.Path() / "wine", RecordFile());
     struct {
         std::optional<std::string> userSetting;

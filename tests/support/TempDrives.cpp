@@ -55,6 +55,7 @@ ScopedEnv::~ScopedEnv()
 TempDrives::TempDrives(std::string_view letters)
     : prefix_("WINEPREFIX", (dir_.Path() / "prefix").string()),
       config_("XDG_CONFIG_HOME", (dir_.Path() / "config").string()),
+      state_("XDG_STATE_HOME", (dir_.Path() / "state").string()),
       home_("HOME", (dir_.Path() / "home").string())
 {
     fs::create_directories(dir_.Path() / "prefix" / "dosdevices");
@@ -126,6 +127,7 @@ void TempDrives::AddDriveWithoutMedium(char letter) const
 
 fs::path TempDrives::ConfigDir() const { return dir_.Path() / "config"; }
 fs::path TempDrives::SettingsFile() const { return ConfigDir() / "Tavren.ini"; }
+fs::path TempDrives::StateDir() const { return dir_.Path() / "state"; }
 
 std::string ReadAll(const fs::path& path)
 {
@@ -151,6 +153,22 @@ fs::path WriteScript(const fs::path& path, std::string_view body)
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
     return path;
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+std::string PeHeader(unsigned machine)
+{
+    std::string bytes(0x80, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[0x3c] = 0x40;   // where the PE header starts
+    bytes.replace(0x40, 4, std::string("PE\0\0", 4));
+    bytes[0x44] = static_cast<char>(machine & 0xff);
+    bytes[0x45] = static_cast<char>(machine >> 8);
+    return bytes;
 }
 
 } // namespace testsupport

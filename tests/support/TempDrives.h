@@ -33,8 +33,8 @@ private:
 };
 
 // A temporary drive table and settings folder: $WINEPREFIX with dosdevices links for
-// the given letters (each drive a folder of its own), $XDG_CONFIG_HOME and $HOME in
-// the same temporary folder. The process's current folders are reset on entry and exit.
+// the given letters (each drive a folder of its own), $XDG_CONFIG_HOME, $XDG_STATE_HOME
+// and $HOME in the same temporary folder. The process's current folders are reset on entry and exit.
 class TempDrives {
 public:
     explicit TempDrives(std::string_view letters = "cd");
@@ -58,18 +58,24 @@ public:
 
     std::filesystem::path ConfigDir() const;       // $XDG_CONFIG_HOME
     std::filesystem::path SettingsFile() const;    // ConfigDir()/Tavren.ini
+    std::filesystem::path StateDir() const;        // $XDG_STATE_HOME
     const std::filesystem::path& Base() const { return dir_.Path(); }
 
 private:
     TempDir dir_;
     ScopedEnv prefix_;
     ScopedEnv config_;
+    ScopedEnv state_;
     ScopedEnv home_;
 };
 
 // Reads a whole file as bytes ("" when missing); writes one, making its folder.
 std::string ReadAll(const std::filesystem::path& path);
 void WriteAll(const std::filesystem::path& path, std::string_view content);
+
+// The first bytes of a Windows program for the given machine (0x14c i386, 0x8664
+// x86-64): a DOS header pointing at a PE header. Enough to be told apart, not to run.
+std::string PeHeader(unsigned machine);
 
 // Writes an executable shell script (with "#!/bin/sh" first) and returns its path.
 std::filesystem::path WriteScript(const std::filesystem::path& path, std::string_view body);
