@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "workspace/FmxUtils.h"
+#include "workspace/SortieCompilateur.h"
 
 #include <chrono>
 
@@ -75,26 +76,55 @@ bool CibleNouvelle(const std::string& cible, const EtatCible& avant, bool exact)
            (platform::GetLastWriteTime(cible, maintenant) && !(maintenant == avant.ecriture));
 }
 
+// `nom` inside `dossier`, with one backslash between them (a drive's root has its own).
+std::string DansDossier(const std::string& dossier, const std::string& nom)
+{
+    return !dossier.empty() && dossier.back() == '\\' ? dossier + nom : dossier + "\\" + nom;
+}
+
 enum class Issue { Cible, SansCible, Annulee };
 
-// Waits for the compiler. With a handle on it, the outcome is judged once it has
-// ended, so the copy never reads a file the compiler is still writing. Without one,
-// the target's appearance alone ends the wait.
+// Waits for the compiler, reading its output as it comes so that it never stalls on a
+// full pipe. With a handle on it, the outcome is judged once it has ended, so the copy
+// never reads a file the compiler is still writing. Without one, the target's
+// appearance alone ends the wait.
 Issue AttendCompilateur(InterfaceFenetre& fenetre, platform::Process& compilateur,
-                        const std::string& cible, const EtatCible& avant)
+                        const std::string& cible, const EtatCible& avant, SortieCompilateur& sortie)
 {
+    using Horloge = std::chrono::steady_clock;
     const bool suivi = compilateur.IsValid();
+    const int notif = suivi ? compilateur.EndNotifier() : -1;
+    int lecture = compilateur.Output();
     for (;;) {
-        const int notif = suivi ? compilateur.EndNotifier() : -1;
-        if (fenetre.Attente(Periode, notif) == FinAttente::Annulee) {
+        // One check every Periode; output read meanwhile does not move the checks.
+        const auto finPeriode = Horloge::now() + Periode;
+        FinAttente fin = FinAttente::Ecoulee;
+        for (;;) {
+            const auto reste = std::chrono::ceil<std::chrono::milliseconds>(finPeriode - Horloge::now());
+            if (reste.count() <= 0)
+                break;
+            fin = fenetre.Attente(reste, notif, lecture);
+            if (fin != FinAttente::Sortie)
+                break;
+            if (!sortie.Lit(lecture))
+                lecture = -1;
+        }
+        if (fin == FinAttente::Annulee) {
             if (suivi)
                 compilateur.Terminate();
+            if (lecture >= 0)
+                sortie.Lit(lecture);
             return Issue::Annulee;
         }
         if (!suivi) {
             if (CibleNouvelle(cible, avant, false))
                 return Issue::Cible;
         } else if (!compilateur.IsRunning()) {
+            // All it wrote is in the pipe by now; what it started may keep the pipe open,
+            // so read what is there rather than wait for the pipe's end.
+            // (The pipe holds at most its capacity: one read takes it all.)
+            if (lecture >= 0)
+                sortie.Lit(lecture);
             return CibleNouvelle(cible, avant, true) ? Issue::Cible : Issue::SansCible;
         }
     }
@@ -111,17 +141,40 @@ std::string CibleDe(const std::string& fichierSource)
     return fichierSource + ".bgl";
 }
 
-std::string TexteErreurLancement(int resultat)
+std::string TexteErreurLancement(int resultat, platform::LaunchProblem probleme, const std::string& dossier)
 {
+    using platform::LaunchProblem;
+    switch (probleme) {
+    case LaunchProblem::WineMissing:
+        return "BGLComp.exe est un programme Windows et Wine n'est pas installé : installez les "
+               "paquets wine, wine64 et wine32:i386 (après « dpkg --add-architecture i386 » et "
+               "« apt-get update »)";
+    case LaunchProblem::Wine32Missing:
+        return "BGLComp.exe est un programme Windows 32 bits et Wine ne lance ici que les programmes "
+               "64 bits : ajoutez l'architecture i386 (« dpkg --add-architecture i386 » puis "
+               "« apt-get update ») et installez le paquet wine32:i386";
+    case LaunchProblem::Wine32Refused:
+        return "BGLComp.exe est un programme Windows 32 bits et ce système ne peut pas exécuter de "
+               "code 32 bits (noyau sans prise en charge IA-32) : Wine ne peut pas le lancer sur "
+               "cette machine";
+    case LaunchProblem::NotAProgram:
+        return "BGLComp.exe n'est ni un programme de ce système ni un programme Windows : "
+               "choisissez dans Options le dossier qui contient le vrai BGLComp.exe";
+    case LaunchProblem::None:
+        break;
+    }
     switch (resultat) {
     case 0: return "Mémoire PC saturée";
     case 1: return "Erreur inconue (1)";
     case 2: return "BGLComp.exe non trouvé";
+    case 3: return "Dossier introuvable (3) : " + dossier;
+    case 5: return "Accès refusé (5) : vérifiez les droits de BGLComp.exe et du dossier " + dossier;
     default: return "Nouvelle erreur (" + std::to_string(resultat) + ")";
     }
 }
 
-void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::string& dossierComp)
+void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::string& dossierComp,
+                    JournalCompilations& journal)
 {
     etat.TexteEtat = "Pas d'action";
     etat.CheminSource = fenetre.DossierSourceCourant() + "\\";
@@ -149,35 +202,70 @@ void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::str
     const EtatCible avant = Releve(cible);
     etat.TexteEtat = avant.existait ? "ReCompilé" : "Créé";
 
+    Compilation compilation;
+    compilation.debut = std::chrono::system_clock::now();
+    compilation.dossier = etat.CheminSource;
+    const auto depart = std::chrono::steady_clock::now();
+    auto Duree = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - depart);
+    };
+
     platform::Process processus;
-    const int resultat = platform::ShellExecuteProcess(compilateur, nom, etat.CheminSource,
-                                                       platform::show::Minimized, processus);
+    platform::LaunchDetails lancement;
+    const int resultat = platform::ShellExecuteCaptured(compilateur, nom, etat.CheminSource,
+                                                        platform::show::Minimized, processus, lancement);
+    compilation.commande = lancement.commandLine;
     const std::string nomCible(platform::ExtractFileName(cible));
     fenetre.Panneau(0, nomCible);
     if (resultat <= 32) {
-        fenetre.BoiteErreur(Echoue + TexteErreurLancement(resultat));
+        // A missing folder is named: the compiler's own, or the source's.
+        const std::string dossier = resultat == platform::shell::PathNotFound && TesteAttribut(etat.CheminSource, 0x10)
+                                        ? dossierComp
+                                        : etat.CheminSource;
+        compilation.cause = TexteErreurLancement(resultat, lancement.problem, dossier);
+        compilation.duree = Duree();
+        journal.Ajoute(compilation);
+        fenetre.BoiteErreur(Echoue + compilation.cause, TexteDetails(compilation));
         return;
     }
 
+    SortieCompilateur sortie;
     BuildGarde garde(fenetre);
-    const Issue issue = AttendCompilateur(fenetre, processus, cible, avant);
+    const Issue issue = AttendCompilateur(fenetre, processus, cible, avant, sortie);
     garde.Fin();
+    compilation.duree = Duree();
+    compilation.sortie = sortie.Texte();
+    compilation.sortieTronquee = sortie.Tronquee();
 
     if (issue == Issue::Annulee) {
+        compilation.issue = IssueCompilation::Annulee;
+        journal.Ajoute(compilation);
         etat.TexteEtat = "Compilation annulée";
         fenetre.Panneau(1, etat.TexteEtat);
         return;
     }
+    compilation.code = processus.ExitCode();
     if (issue == Issue::SansCible) {
-        fenetre.BoiteErreur(Echoue + std::string("BGLComp.exe s'est terminé sans produire ") + nomCible +
-                            " (code " + std::to_string(processus.ExitCode()) + ")");
+        compilation.cause = "BGLComp.exe s'est terminé sans produire " + nomCible + " (code " +
+                            std::to_string(compilation.code) + ")";
+        journal.Ajoute(compilation);
+        fenetre.BoiteErreur(Echoue + compilation.cause, TexteDetails(compilation));
         return;
     }
+    compilation.issue = avant.existait ? IssueCompilation::Recompile : IssueCompilation::Cree;
     fenetre.Panneau(1, etat.TexteEtat);
     if (etat.FlagCopie) {
-        CopieFichier(cible, etat.CheminDest);
+        try {
+            CopieFichier(cible, etat.CheminDest);
+        } catch (const std::exception& e) {
+            compilation.cause = e.what();
+            journal.Ajoute(compilation);
+            throw;
+        }
+        compilation.copieVers = DansDossier(fenetre.DossierDestCourant(), nomCible);
         etat.TexteEtat += " et Copié";
     }
+    journal.Ajoute(compilation);
     fenetre.Panneau(1, etat.TexteEtat);
 }
 

@@ -2,6 +2,8 @@
 // "Exécuter": compile the selected source with BGLComp.exe, wait for the .bgl, copy it.
 #include "workspace/EtatCourant.h"
 #include "workspace/InterfaceFenetre.h"
+#include "workspace/JournalCompilations.h"
+#include "platform/Shell.h"
 
 #include <string>
 
@@ -16,16 +18,24 @@ namespace workspace {
 // target (absent before, or now with another last-write time) is success; no new
 // target gives "Compilation non réussie" with the compiler's exit code. A cancelled
 // wait ends the compiler and copies nothing. With no file selected nothing is started.
+// The compiler's output (standard output and error) is read while it runs; every build
+// started, whatever its outcome, goes into `journal` with it, and a failure's box
+// carries it, with the command line and the working folder, in its details.
 //
 // Copy: CopieFichier into the destination folder (the .bgl after a compile, the
 // selected .xml from the source folder otherwise); its failures (Echec) reach the caller.
-void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::string& dossierComp);
+void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::string& dossierComp,
+                    JournalCompilations& journal);
 
 // The .bgl next to the source: the extension of the file-name part replaced, or
 // ".bgl" appended when it has none.
 std::string CibleDe(const std::string& fichierSource);
 
-// The error text for a shell result of 32 or less.
-std::string TexteErreurLancement(int resultat);
+// The error text for a shell result of 32 or less, saying what to do: the launch's
+// problem first (Wine missing...), else by code; `dossier` is the folder named for a
+// missing folder (3) or a refused access (5).
+std::string TexteErreurLancement(int resultat,
+                                 platform::LaunchProblem probleme = platform::LaunchProblem::None,
+                                 const std::string& dossier = {});
 
 } // namespace workspace

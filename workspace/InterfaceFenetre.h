@@ -11,6 +11,7 @@ namespace workspace {
 enum class FinAttente {
     Ecoulee,         // the time ran out
     ProcessusTermine,// the watched program ended
+    Sortie,          // the watched program's output has something to read
     Annulee,         // the user cancelled
 };
 
@@ -29,8 +30,10 @@ public:
     // Panel 0 (file name) or 1 (state phrase) of the status bar.
     virtual void Panneau(int index, const std::string& texte) = 0;
 
-    // The action's own error box: title "Erreur", a '\r' starts a new line.
-    virtual void BoiteErreur(const std::string& message) = 0;
+    // The action's own error box: title "Erreur", a '\r' starts a new line. `details`,
+    // when not empty, is a part the user can unfold (the compiler's output, its command).
+    virtual void BoiteErreur(const std::string& message, const std::string& details) = 0;
+    void BoiteErreur(const std::string& message) { BoiteErreur(message, std::string()); }
 
     // The text-input dialog; nothing when the user cancels. The text comes back as typed.
     virtual std::optional<std::string> DemandeTexte(const std::string& titre,
@@ -42,8 +45,9 @@ public:
 
     // Spends up to `duree` keeping the window alive. Returns early when `finProcessus`
     // (a descriptor that becomes readable when the compiler ends, -1 for none) is
-    // readable, or when the user cancels the build.
-    virtual FinAttente Attente(std::chrono::milliseconds duree, int finProcessus) = 0;
+    // readable, when `sortie` (the compiler's output, -1 for none) has something to
+    // read, or when the user cancels the build.
+    virtual FinAttente Attente(std::chrono::milliseconds duree, int finProcessus, int sortie) = 0;
 };
 
 } // namespace workspace

@@ -4,6 +4,8 @@
 #include "support/TempDrives.h"
 #include "workspace/ActionExecuter.h"
 #include "workspace/Echecs.h"
+#include "workspace/JournalFichier.h"
+#include "workspace/SortieCompilateur.h"
 
 #include <cerrno>
 #include <csignal>
@@ -46,7 +48,8 @@ protected:
     }
     std::string Trace() const { return (drives.Base() / "compiler-ran").string(); }
     bool ALance() const { return std::filesystem::exists(Trace()); }
-    void Lance(const std::string& dossierComp = "C:\\BGL") { ActionExecuter(fenetre, etat, dossierComp); }
+    JournalCompilations journal;
+    void Lance(const std::string& dossierComp = "C:\\BGL") { ActionExecuter(fenetre, etat, dossierComp, journal); }
     // A target from an earlier build, with a given last-write time.
     void CibleAncienne(const std::string& contenu, long secondes, long nanos)
     {
@@ -75,7 +78,10 @@ TEST_F(ActionExecuterTest, DerivedNamesAndTarget)
     EXPECT_EQ(TexteErreurLancement(0), "Mémoire PC saturée");
     EXPECT_EQ(TexteErreurLancement(1), "Erreur inconue (1)");
     EXPECT_EQ(TexteErreurLancement(2), "BGLComp.exe non trouvé");
-    EXPECT_EQ(TexteErreurLancement(3), "Nouvelle erreur (3)");
+    EXPECT_EQ(TexteErreurLancement(3, platform::LaunchProblem::None, "C:\\Scn\\"),
+              "Dossier introuvable (3) : C:\\Scn\\");
+    EXPECT_EQ(TexteErreurLancement(4), "Nouvelle erreur (4)");
+    EXPECT_EQ(TexteErreurLancement(31), "Nouvelle erreur (31)");
     EXPECT_EQ(TexteErreurLancement(32), "Nouvelle erreur (32)");
 }
 
@@ -246,23 +252,135 @@ TEST_F(ActionExecuterTest, ANameWithBlanksReachesTheCompilerAsOneArgument)
 
 TEST_F(ActionExecuterTest, CompilerThatCannotBeStarted)
 {
+    const std::string elf = testsupport::ReadAll("/bin/true");
+    const std::string refuse = "Accès refusé (5) : vérifiez les droits de BGLComp.exe et du dossier C:\\Scn\\Src\\";
+    const std::string pasUnProgramme = TexteErreurLancement(31, platform::LaunchProblem::NotAProgram);
     static const struct {
         const char* nom;
         const char* dossierComp;
-        const char* texte;
+        const char* source;            // the source list's folder
+        std::optional<std::string> exe;   // what BGLComp.exe holds (nullopt: none)
+        bool executable;
+        std::string texte;
     } cas[] = {
-        {"no BGLComp.exe in the folder", "C:\\BGL", "BGLComp.exe non trouvé"},
-        {"folder missing", "C:\\Absent", "Nouvelle erreur (3)"},
+        {"no BGLComp.exe in the folder", "C:\\BGL", "C:\\Scn\\Src", std::nullopt, false, "BGLComp.exe non trouvé"},
+        {"compiler folder missing", "C:\\Absent", "C:\\Scn\\Src", std::nullopt, false,
+         "Dossier introuvable (3) : C:\\Absent"},
+        {"source folder gone", "C:\\BGL", "C:\\Parti", "#!/bin/sh\n", true, "Dossier introuvable (3) : C:\\Parti\\"},
+        {"a program without the run bit", "C:\\BGL", "C:\\Scn\\Src", elf, false, refuse},
+        {"a text file", "C:\\BGL", "C:\\Scn\\Src", "<xml/>", true, pasUnProgramme},
+        {"an MS-DOS program", "C:\\BGL", "C:\\Scn\\Src", std::string("MZ\x90\0\3\0", 6), true, pasUnProgramme},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
+        std::filesystem::remove(drives.Posix("C:\\BGL\\BGLComp.exe"));
+        if (c.exe) {
+            drives.WriteFile("C:\\BGL\\BGLComp.exe", *c.exe);
+            std::filesystem::permissions(drives.Posix("C:\\BGL\\BGLComp.exe"),
+                                         c.executable ? std::filesystem::perms::owner_all
+                                                      : std::filesystem::perms::owner_read);
+        }
+        fenetre.source = c.source;
         fenetre.journal.clear();
+        fenetre.details.clear();
         etat.TexteEtat.clear();
         Lance(c.dossierComp);
-        EXPECT_EQ(fenetre.journal, (Journal{"P0:Tower.bgl", std::string("E:Compilation non réussie\r") + c.texte}));
+        EXPECT_EQ(fenetre.journal, (Journal{"P0:Tower.bgl", "E:Compilation non réussie\r" + c.texte}));
         EXPECT_EQ(etat.TexteEtat, "Créé");
         EXPECT_EQ(fenetre.attentes, 0);
+        // Nothing ran, but the journal says what was tried, where, and why it failed.
+        ASSERT_FALSE(journal.Entrees().empty());
+        const Compilation& entree = journal.Entrees().back();
+        EXPECT_EQ(entree.issue, IssueCompilation::Echec);
+        EXPECT_EQ(entree.code, -1);
+        EXPECT_EQ(entree.cause, c.texte);
+        ASSERT_EQ(fenetre.details.size(), 1u);
+        EXPECT_EQ(fenetre.details[0], TexteDetails(entree));
+        EXPECT_NE(fenetre.details[0].find("Dossier de travail : " + std::string(c.source) + "\\\n"), std::string::npos)
+            << fenetre.details[0];
+        EXPECT_NE(fenetre.details[0].find("Commande : "), std::string::npos);
     }
+}
+
+TEST_F(ActionExecuterTest, TheCompilersOutputIsKeptWithEachBuild)
+{
+    static const struct {
+        const char* nom;
+        const char* corps;
+        IssueCompilation issue;
+        int code;
+        const char* sortie;
+    } cas[] = {
+        {"both streams in the order written", "echo un; echo deux >&2; echo trois; exit 3", IssueCompilation::Echec,
+         3, "un\ndeux\ntrois\n"},
+        {"UTF-8 and Windows-1252 lines, CRLF", "printf '\\303\\251 utf8\\r\\n\\351 cp1252\\r\\n'; exit 1",
+         IssueCompilation::Echec, 1, "é utf8\né cp1252\n"},
+        {"a success that speaks", "echo compilé; printf x > \"${1%.xml}.bgl\"", IssueCompilation::Cree, 0,
+         "compilé\n"},
+        {"silence", "printf x > \"${1%.xml}.bgl\"", IssueCompilation::Cree, 0, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::filesystem::remove(drives.Posix("C:\\Scn\\Src\\Tower.bgl"));
+        Compilateur(c.corps);
+        fenetre.details.clear();
+        Lance();
+        ASSERT_FALSE(journal.Entrees().empty());
+        const Compilation& entree = journal.Entrees().back();
+        EXPECT_EQ(entree.issue, c.issue);
+        EXPECT_EQ(entree.code, c.code);
+        EXPECT_EQ(entree.sortie, c.sortie);
+        EXPECT_FALSE(entree.sortieTronquee);
+        EXPECT_EQ(entree.dossier, "C:\\Scn\\Src\\");
+        EXPECT_EQ(entree.commande, drives.Posix("C:\\BGL\\BGLComp.exe").string() + " Tower.xml");
+        if (c.issue == IssueCompilation::Echec) {
+            ASSERT_EQ(fenetre.details.size(), 1u);
+            EXPECT_NE(fenetre.details[0].find(std::string("--- Sortie du compilateur ---\n") + c.sortie),
+                      std::string::npos) << fenetre.details[0];
+        } else {
+            EXPECT_EQ(entree.copieVers, "D:\\Dest\\Tower.bgl");
+        }
+        // Each build also reaches the log file.
+        EXPECT_NE(testsupport::ReadAll(CheminJournal()).find(TexteComplet(entree)), std::string::npos);
+    }
+    EXPECT_EQ(journal.Entrees().size(), 4u);
+}
+
+TEST_F(ActionExecuterTest, ACompilerThatWritesWithoutEndIsNeitherStalledNorKeptWhole)
+{
+    // 50 MB, far beyond the pipe and what is kept.
+    Compilateur("yes 'ligne de sortie du compilateur, toujours la même' | head -c 50000000; echo; echo FIN; exit 2");
+    Lance();
+    ASSERT_EQ(journal.Entrees().size(), 1u);
+    const Compilation& entree = journal.Entrees()[0];
+    EXPECT_EQ(entree.code, 2);
+    EXPECT_TRUE(entree.sortieTronquee);
+    EXPECT_LE(entree.sortie.size(), SortieCompilateur::Limite);
+    const std::string ligne = "ligne de sortie du compilateur, toujours la même\n";
+    EXPECT_EQ(entree.sortie.substr(0, ligne.size()), ligne) << "the kept part starts at a line";
+    EXPECT_EQ(entree.sortie.substr(entree.sortie.size() - 4), "FIN\n");
+    EXPECT_NE(fenetre.details.at(0).find("début de la sortie omis"), std::string::npos);
+}
+
+TEST_F(ActionExecuterTest, ACancelledBuildIsJournaledAsCancelled)
+{
+    Compilateur("echo commencé; exec sleep 1000");
+    fenetre.annuleApres = 3;
+    Lance();
+    ASSERT_EQ(journal.Entrees().size(), 1u);
+    EXPECT_EQ(journal.Entrees()[0].issue, IssueCompilation::Annulee);
+    EXPECT_EQ(journal.Entrees()[0].code, -1);
+    EXPECT_EQ(journal.Entrees()[0].sortie, "commencé\n");
+}
+
+TEST_F(ActionExecuterTest, ALogThatCannotBeWrittenNeverFailsABuild)
+{
+    // The state folder is a file: no log can be made under it.
+    testsupport::WriteAll(drives.StateDir(), "pas un dossier");
+    Compilateur("printf x > \"${1%.xml}.bgl\"");
+    Lance();
+    EXPECT_EQ(fenetre.journal, (Journal{"P0:Tower.bgl", "B:1", "B:0", "P1:Créé", "P1:Créé et Copié"}));
+    EXPECT_EQ(journal.Entrees().size(), 1u);
 }
 
 TEST_F(ActionExecuterTest, AFailedCopyReachesTheCallerAfterTheBuildHasEnded)

@@ -28,6 +28,7 @@ public:
 
     // "P0:...", "P1:...", "E:..." (error box), "B:1"/"B:0" (build under way), "T:title|prompt".
     std::vector<std::string> journal;
+    std::vector<std::string> details;   // the details part of each error box, in order
     int attentes = 0;
 
     std::string DossierSourceCourant() const override { return source; }
@@ -45,7 +46,11 @@ public:
     {
         journal.push_back("P" + std::to_string(index) + ":" + texte);
     }
-    void BoiteErreur(const std::string& message) override { journal.push_back("E:" + message); }
+    void BoiteErreur(const std::string& message, const std::string& detailsBoite) override
+    {
+        journal.push_back("E:" + message);
+        details.push_back(detailsBoite);
+    }
     std::optional<std::string> DemandeTexte(const std::string& titre, const std::string& invite) override
     {
         journal.push_back("T:" + titre + "|" + invite);
@@ -56,7 +61,7 @@ public:
         return r;
     }
     void BuildEnCours(bool enCours) override { journal.push_back(enCours ? "B:1" : "B:0"); }
-    workspace::FinAttente Attente(std::chrono::milliseconds duree, int fin) override
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, int fin, int sortie) override
     {
         ++attentes;
         if (annuleApres > 0 && attentes >= annuleApres)
@@ -65,13 +70,14 @@ public:
             ADD_FAILURE() << "the build is still waiting after " << attentesMax << " waits";
             return workspace::FinAttente::Annulee;
         }
-        if (fin < 0) {
-            std::this_thread::sleep_for(duree);
+        pollfd p[2] = {{fin, POLLIN, 0}, {sortie, POLLIN, 0}};
+        if (poll(p, 2, static_cast<int>(duree.count())) <= 0)
             return workspace::FinAttente::Ecoulee;
-        }
-        pollfd p{fin, POLLIN, 0};
-        return poll(&p, 1, static_cast<int>(duree.count())) > 0 ? workspace::FinAttente::ProcessusTermine
-                                                               : workspace::FinAttente::Ecoulee;
+        if (p[0].revents)
+            return workspace::FinAttente::ProcessusTermine;
+        // Output does not count as a wait: a talkative compiler wakes us often.
+        --attentes;
+        return workspace::FinAttente::Sortie;
     }
 };
 

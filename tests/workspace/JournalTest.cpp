@@ -1,0 +1,174 @@
+// The compiler's output as it is kept, the entries of the build journal, and the log file.
+#include "support/TempDrives.h"
+#include "workspace/JournalCompilations.h"
+#include "workspace/JournalFichier.h"
+#include "workspace/SortieCompilateur.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace workspace;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SortieCompilateurTest, LinesAreDecodedOneByOne)
+{
+    static const struct {
+        const char* nom;
+        std::vector<std::string> morceaux;
+        std::string texte;
+    } cas[] = {
+        {"nothing", {}, ""},
+        {"CRLF", {"un\r\ndeux\r\n"}, "un\ndeux\n"},
+        {"no final line end", {"un\ndeux"}, "un\ndeux"},
+        {"UTF-8 cut between two reads", {"\xc3", "\xa9t\xc3\xa9\n"}, "été\n"},
+        {"Windows-1252", {"param\xe8tre refus\xe9\n"}, "paramètre refusé\n"},
+        {"both, one per line", {"\xc3\xa9\n\xe9\n"}, "é\né\n"},
+        {"a lone carriage return stays", {"a\rb\n"}, "a\rb\n"},
+    };
+    for (const auto& c : cas) {
+        SortieCompilateur sortie;
+        for (const std::string& m : c.morceaux)
+            sortie.Ajoute(m);
+        EXPECT_EQ(sortie.Texte(), c.texte) << c.nom;
+        EXPECT_FALSE(sortie.Tronquee()) << c.nom;
+    }
+}
+
+TEST(SortieCompilateurTest, OnlyTheLastPartIsKeptFromALineBeginning)
+{
+    for (std::size_t total : {SortieCompilateur::Limite + 1, 3 * SortieCompilateur::Limite + 7}) {
+        SortieCompilateur sortie;
+        const std::string ligne = "\xe9tape 0123456789\n";   // Windows-1252, 17 bytes
+        std::size_t ecrit = 0;
+        while (ecrit < total) {
+            sortie.Ajoute(ligne);
+            ecrit += ligne.size();
+        }
+        sortie.Ajoute("FIN");
+        EXPECT_TRUE(sortie.Tronquee()) << total;
+        const std::string texte = sortie.Texte();
+        const std::string lue = "étape 0123456789\n";
+        EXPECT_EQ(texte.substr(0, lue.size()), lue) << total;
+        EXPECT_EQ(texte.substr(texte.size() - lue.size() - 3), lue + "FIN") << total;
+        EXPECT_LE(texte.size(), SortieCompilateur::Limite + SortieCompilateur::Limite / 17) << total;
+    }
+}
+
+TEST(SortieCompilateurTest, APipeIsReadUntilItsEnd)
+{
+    int p[2];
+    ASSERT_EQ(pipe2(p, O_NONBLOCK | O_CLOEXEC), 0);
+    SortieCompilateur sortie;
+    EXPECT_TRUE(sortie.Lit(p[0])) << "empty but open: keep watching";
+    ASSERT_EQ(write(p[1], "un\n", 3), 3);
+    EXPECT_TRUE(sortie.Lit(p[0]));
+    ASSERT_EQ(write(p[1], "deux\n", 5), 5);
+    close(p[1]);
+    EXPECT_FALSE(sortie.Lit(p[0])) << "at its end: stop watching";
+    close(p[0]);
+    EXPECT_EQ(sortie.Texte(), "un\ndeux\n");
+}
+
+Compilation Exemple()
+{
+    Compilation c;
+    std::tm t {};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 15;
+    t.tm_hour = 8;
+    t.tm_min = 30;
+    t.tm_sec = 12;
+    t.tm_isdst = -1;
+    c.debut = std::chrono::system_clock::from_time_t(std::mktime(&t));
+    c.commande = "/usr/lib/wine/wine64 /scn/BGLComp.exe Tower.xml";
+    c.dossier = "C:\\Scn\\Src\\";
+    c.duree = std::chrono::milliseconds(1254);
+    c.code = 1;
+    c.issue = IssueCompilation::Echec;
+    c.cause = "BGLComp.exe s'est terminé sans produire Tower.bgl (code 1)";
+    c.sortie = "Ligne 3 : erreur\n";
+    return c;
+}
+
+TEST(JournalCompilationsTest, AnEntryReadsAsText)
+{
+    Compilation c = Exemple();
+    EXPECT_EQ(TexteDebut(c), "15/12/2026 08:30:12");
+    EXPECT_EQ(TexteDuree(c), "1,25 s");
+    EXPECT_EQ(TexteComplet(c),
+              "=== 15/12/2026 08:30:12 : échec (code 1), 1,25 s\n"
+              "Commande : /usr/lib/wine/wine64 /scn/BGLComp.exe Tower.xml\n"
+              "Dossier de travail : C:\\Scn\\Src\\\n"
+              "Code de sortie : 1\n"
+              "Cause : BGLComp.exe s'est terminé sans produire Tower.bgl (code 1)\n"
+              "--- Sortie du compilateur ---\n"
+              "Ligne 3 : erreur\n");
+    c.code = -1;
+    c.issue = IssueCompilation::Annulee;
+    c.cause.clear();
+    c.sortie.clear();
+    c.sortieTronquee = true;
+    EXPECT_EQ(TexteDetails(c),
+              "Commande : /usr/lib/wine/wine64 /scn/BGLComp.exe Tower.xml\n"
+              "Dossier de travail : C:\\Scn\\Src\\\n"
+              "--- Sortie du compilateur ---\n"
+              "[début de la sortie omis : seul le dernier Mio est gardé]\n"
+              "(aucune sortie)\n");
+    static const std::pair<IssueCompilation, const char*> mots[] = {
+        {IssueCompilation::Cree, "Créé"},
+        {IssueCompilation::Recompile, "ReCompilé"},
+        {IssueCompilation::Echec, "échec"},
+        {IssueCompilation::Annulee, "annulé"},
+    };
+    for (const auto& [issue, mot] : mots)
+        EXPECT_STREQ(TexteIssue(issue), mot);
+}
+
+TEST(JournalCompilationsTest, EntriesAreKeptLoggedAndAnnounced)
+{
+    testsupport::TempDrives drives;
+    JournalCompilations journal;
+    int annonces = 0;
+    journal.Observe([&] {
+        ++annonces;
+        EXPECT_EQ(journal.Entrees().size(), static_cast<std::size_t>(annonces)) << "told after the entry is in";
+    });
+    journal.Ajoute(Exemple());
+    journal.Ajoute(Exemple());
+    EXPECT_EQ(annonces, 2);
+    EXPECT_EQ(CheminJournal(), (drives.StateDir() / "tavren" / "compilations.log").string());
+    EXPECT_EQ(testsupport::ReadAll(CheminJournal()),
+              TexteComplet(Exemple()) + "\n" + TexteComplet(Exemple()) + "\n");
+}
+
+TEST(JournalFichierTest, TheLogIsRotatedNearItsLimit)
+{
+    testsupport::TempDrives drives;
+    const std::string entree(100 * 1024, 'x');
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(AjouteAuJournal(entree + std::to_string(i % 10) + "\n"));
+    const auto taille = fs::file_size(CheminJournal());
+    const auto ancienne = fs::file_size(CheminJournal() + ".1");
+    EXPECT_LE(taille, LimiteJournal);
+    EXPECT_LE(ancienne, LimiteJournal);
+    EXPECT_GT(taille + ancienne, LimiteJournal) << "the older half is kept";
+    const std::string log = testsupport::ReadAll(CheminJournal());
+    EXPECT_EQ(log.substr(log.size() - 2), "4\n") << "the newest entry is in the log itself";
+    EXPECT_FALSE(fs::exists(CheminJournal() + ".2"));
+}
+
+TEST(JournalFichierTest, AStateFolderThatCannotHoldTheLogIsReportedNotThrown)
+{
+    testsupport::TempDrives drives;
+    testsupport::WriteAll(drives.StateDir(), "un fichier, pas un dossier");
+    EXPECT_FALSE(AjouteAuJournal("entrée\n"));
+    testsupport::ScopedEnv relatif("XDG_STATE_HOME", "relatif/etat");
+    EXPECT_EQ(CheminJournal(), (drives.Base() / "home" / ".local" / "state" / "tavren" / "compilations.log").string());
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "workspace/JournalCompilations.h"
+
+#include "workspace/JournalFichier.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace workspace {
+
+const char* TexteIssue(IssueCompilation issue)
+{
+    switch (issue) {
+    case IssueCompilation::Cree: return "Créé";
+    case IssueCompilation::Recompile: return "ReCompilé";
+    case IssueCompilation::Echec: return "échec";
+    case IssueCompilation::Annulee: return "annulé";
+    }
+    return "";
+}
+
+std::string TexteDebut(const Compilation& c)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(c.debut);
+    std::tm local {};
+    localtime_r(&t, &local);
+    char texte[32];
+    std::strftime(texte, sizeof texte, "%d/%m/%Y %H:%M:%S", &local);
+    return texte;
+}
+
+std::string TexteDuree(const Compilation& c)
+{
+    // Seconds with two decimals and a decimal comma, as French writes them.
+    const long long centiemes = (c.duree.count() + 5) / 10;
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%lld,%02lld s", centiemes / 100, centiemes % 100);
+    return texte;
+}
+
+std::string TexteDetails(const Compilation& c)
+{
+    std::string texte = "Commande : " + c.commande + "\n";
+    texte += "Dossier de travail : " + c.dossier + "\n";
+    if (c.code >= 0)
+        texte += "Code de sortie : " + std::to_string(c.code) + "\n";
+    if (!c.cause.empty())
+        texte += "Cause : " + c.cause + "\n";
+    if (!c.copieVers.empty())
+        texte += "Copié vers : " + c.copieVers + "\n";
+    texte += "--- Sortie du compilateur ---\n";
+    if (c.sortieTronquee)
+        texte += "[début de la sortie omis : seul le dernier Mio est gardé]\n";
+    if (c.sortie.empty()) {
+        texte += "(aucune sortie)\n";
+    } else {
+        texte += c.sortie;
+        if (c.sortie.back() != '\n')
+            texte += '\n';
+    }
+    return texte;
+}
+
+std::string TexteComplet(const Compilation& c)
+{
+    std::string entete = "=== " + TexteDebut(c) + " : " + TexteIssue(c.issue);
+    if (c.code >= 0)
+        entete += " (code " + std::to_string(c.code) + ")";
+    entete += ", " + TexteDuree(c) + "\n";
+    return entete + TexteDetails(c);
+}
+
+void JournalCompilations::Ajoute(Compilation compilation)
+{
+    AjouteAuJournal(TexteComplet(compilation) + "\n");
+    entrees_.push_back(std::move(compilation));
+    for (const auto& observateur : observateurs_)
+        observateur();
+}
+
+} // namespace workspace

@@ -1,0 +1,76 @@
+#include "workspace/SortieCompilateur.h"
+
+#include "platform/Text.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace workspace {
+
+namespace {
+
+constexpr std::size_t ParLecture = 4 * 1024 * 1024;
+
+std::string Decode(std::string_view ligne)
+{
+    return platform::IsValidUtf8(ligne) ? std::string(ligne) : platform::Cp1252ToUtf8(ligne);
+}
+
+} // namespace
+
+bool SortieCompilateur::Lit(int fd)
+{
+    char tampon[64 * 1024];
+    std::size_t lus = 0;
+    while (lus < ParLecture) {
+        const ssize_t n = read(fd, tampon, sizeof tampon);
+        if (n > 0) {
+            Ajoute(std::string_view(tampon, static_cast<std::size_t>(n)));
+            lus += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        return false;   // end of file, or a pipe that cannot be read
+    }
+    return true;
+}
+
+void SortieCompilateur::Ajoute(std::string_view octets)
+{
+    octets_.append(octets);
+    // Dropped in large steps, so a long output costs a copy now and then, not each time.
+    if (octets_.size() > 2 * Limite) {
+        octets_.erase(0, octets_.size() - Limite);
+        tronquee_ = true;
+    }
+}
+
+std::string SortieCompilateur::Texte() const
+{
+    std::string_view reste(octets_);
+    if (reste.size() > Limite)
+        reste.remove_prefix(reste.size() - Limite);
+    if (Tronquee()) {
+        // The cut fell inside a line (perhaps inside a character): start at the next one.
+        const std::size_t fin = reste.find('\n');
+        reste.remove_prefix(fin == std::string_view::npos ? reste.size() : fin + 1);
+    }
+    std::string texte;
+    texte.reserve(reste.size());
+    while (!reste.empty()) {
+        const std::size_t fin = reste.find('\n');
+        std::string_view ligne = reste.substr(0, fin);
+        reste.remove_prefix(fin == std::string_view::npos ? reste.size() : fin + 1);
+        if (!ligne.empty() && ligne.back() == '\r')
+            ligne.remove_suffix(1);
+        texte += Decode(ligne);
+        if (fin != std::string_view::npos)
+            texte += '\n';
+    }
+    return texte;
+}
+
+} // namespace workspace

@@ -1,0 +1,35 @@
+#pragma once
+// What a running compiler writes, read from its pipe as it comes, keeping the last
+// part only so that a compiler that writes without end cannot exhaust memory.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace workspace {
+
+class SortieCompilateur {
+public:
+    // How much of the output is kept: the last bytes written.
+    static constexpr std::size_t Limite = 1024 * 1024;
+
+    // Reads what `fd` (non-blocking) holds now, up to a few MiB so the window gets its
+    // turn again. Returns false once the pipe is at its end (or broken): stop watching it.
+    bool Lit(int fd);
+
+    // Adds bytes as if read.
+    void Ajoute(std::string_view octets);
+
+    // The output kept, as UTF-8 text with '\n' line ends: each line read as UTF-8 when
+    // it is valid, else as Windows-1252 (what a Windows console program writes into a
+    // pipe). When earlier output was dropped, the text starts at a line's beginning.
+    std::string Texte() const;
+
+    // Earlier output was dropped to keep the last Limite bytes.
+    bool Tronquee() const { return tronquee_ || octets_.size() > Limite; }
+
+private:
+    std::string octets_;
+    bool tronquee_ = false;
+};
+
+} // namespace workspace
