@@ -3,15 +3,17 @@
 #include "workspace/Echecs.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 
 namespace windows {
 
 namespace {
 
-void Montre(const QString& titre, const QString& texte, int largeurMax)
+void Montre(const QString& titre, const QString& texte, int largeurMax, const QString& details = {})
 {
     QMessageBox boite(QMessageBox::Critical, titre, texte, QMessageBox::NoButton);
     boite.setWindowModality(Qt::ApplicationModal);
@@ -21,6 +23,16 @@ void Montre(const QString& titre, const QString& texte, int largeurMax)
     boite.setEscapeButton(ok);
     if (largeurMax > 0)
         boite.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { max-width: %1px; }").arg(largeurMax));
+    if (!details.isEmpty()) {
+        boite.setDetailedText(details);
+        // Compiler messages line up in columns: a fixed-width font, and room for them.
+        if (auto* zone = boite.findChild<QTextEdit*>()) {
+            zone->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            zone->setLineWrapMode(QTextEdit::NoWrap);
+            zone->setMinimumWidth(560);
+            zone->setMinimumHeight(zone->fontMetrics().lineSpacing() * 16);
+        }
+    }
     boite.exec();
 }
 
@@ -32,14 +44,14 @@ void BoiteErreurApplication(const std::string& message)
            QString::fromStdString(workspace::MessageBoiteApplication(message)), 0);
 }
 
-void BoiteErreurAction(const std::string& message)
+void BoiteErreurAction(const std::string& message, const std::string& details)
 {
     QString texte = QString::fromStdString(message);
     texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QScreen* ecran = QGuiApplication::primaryScreen();
     const int moitie = ecran ? ecran->availableGeometry().width() / 2 : 0;
-    Montre(QStringLiteral("Erreur"), texte, moitie);
+    Montre(QStringLiteral("Erreur"), texte, moitie, QString::fromStdString(details));
 }
 
 } // namespace windows

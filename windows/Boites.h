@@ -17,7 +17,9 @@ void BoiteErreurApplication(const std::string& message);
 
 // The action's own error box: title "Erreur", error icon, a '\r' starts a new line,
 // wrapped at half the screen width, one "OK" answering Enter and Escape, centred.
-void BoiteErreurAction(const std::string& message);
+// `details`, when not empty, is shown folded under the message (Qt's detailed text),
+// in a fixed-width font, for the user to unfold, select and copy.
+void BoiteErreurAction(const std::string& message, const std::string& details = {});
 
 // Runs a handler's body. A failure thrown below it abandons the rest of the body and
 // is shown in the application's error box; returns false then.

@@ -9,10 +9,12 @@
 #include "windows/DispositionChoix.h"
 #include "windows/Images.h"
 #include "windows/TFich_Options.h"
+#include "windows/TFiche_Journal.h"
 #include "workspace/ActionEditer.h"
 #include "workspace/ActionExecuter.h"
 #include "workspace/ActionNouveauDossier.h"
 #include "workspace/ActionSelection.h"
+#include "workspace/PreparationCompilateur.h"
 #include "workspace/Reglages.h"
 
 #include <QCheckBox>
@@ -24,7 +26,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
@@ -36,6 +40,7 @@ namespace windows {
 namespace {
 
 const QString TexteBuildEnCours = QStringLiteral("Compilation en cours…");
+const QString BulleJournal = QStringLiteral("Cliquez ici (ou Ctrl+J) pour ouvrir le journal de compilation");
 
 } // namespace
 
@@ -125,6 +130,9 @@ void TFiche_Choix::CreeControles()
         Panneaux[i]->setToolTip(StatusBar->toolTip());
         StatusBar->addWidget(Panneaux[i]);
     }
+    Panneaux[1]->setToolTip(BulleJournal);
+    Panneaux[1]->setCursor(Qt::PointingHandCursor);
+    Panneaux[1]->installEventFilter(this);
 
     OrdreTabulation(this, table);
 }
@@ -151,6 +159,9 @@ void TFiche_Choix::LieControles()
     connect(BoutNewDir, &QPushButton::clicked, this, &TFiche_Choix::BoutNewDirClick);
     connect(CheckCompil, &QCheckBox::clicked, this, &TFiche_Choix::CheckCompilClick);
     connect(CheckCopy, &QCheckBox::clicked, this, &TFiche_Choix::CheckCopyClick);
+    auto* raccourciJournal = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    raccourciJournal->setContext(Qt::WindowShortcut);
+    connect(raccourciJournal, &QShortcut::activated, this, &TFiche_Choix::OuvreJournal);
 }
 
 void TFiche_Choix::showEvent(QShowEvent* event)
@@ -184,6 +195,33 @@ void TFiche_Choix::FormShow()
     }
     CheckCompil->setChecked(EtatCourant_.FlagCompile);
     CheckCopy->setChecked(EtatCourant_.FlagCopie);
+    // In the background: the window is not kept waiting for Wine.
+    workspace::PrepareCompilateur(DossierComp_);
+}
+
+void TFiche_Choix::SetDossierComp(const std::string& dossier)
+{
+    DossierComp_ = dossier;
+    workspace::PrepareCompilateur(DossierComp_);
+}
+
+void TFiche_Choix::OuvreJournal()
+{
+    if (!Fiche_Journal)
+        Fiche_Journal = new TFiche_Journal(Journal_, this);
+    Fiche_Journal->show();
+    Fiche_Journal->raise();
+    Fiche_Journal->activateWindow();
+}
+
+bool TFiche_Choix::eventFilter(QObject* objet, QEvent* event)
+{
+    if (objet == Panneaux[1] && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        OuvreJournal();
+        return true;
+    }
+    return QWidget::eventFilter(objet, event);
 }
 
 void TFiche_Choix::ListFichiersClick()
@@ -199,7 +237,7 @@ void TFiche_Choix::BoutCompileClick()
         return;
     }
     annulation_ = false;
-    Garde([&] { workspace::ActionExecuter(*this, EtatCourant_, DossierComp_); });
+    Garde([&] { workspace::ActionExecuter(*this, EtatCourant_, DossierComp_, Journal_); });
     if (fermetureDemandee_) {
         fermetureDemandee_ = false;
         close();
@@ -280,7 +318,10 @@ void TFiche_Choix::Panneau(int index, const std::string& texte)
     }
 }
 
-void TFiche_Choix::BoiteErreur(const std::string& message) { BoiteErreurAction(message); }
+void TFiche_Choix::BoiteErreur(const std::string& message, const std::string& details)
+{
+    BoiteErreurAction(message, details);
+}
 
 std::optional<std::string> TFiche_Choix::DemandeTexte(const std::string& titre, const std::string& invite)
 {
@@ -308,7 +349,7 @@ void TFiche_Choix::BuildEnCours(bool enCours)
     }
 }
 
-workspace::FinAttente TFiche_Choix::Attente(std::chrono::milliseconds duree, int finProcessus)
+workspace::FinAttente TFiche_Choix::Attente(std::chrono::milliseconds duree, int finProcessus, int sortie)
 {
     if (annulation_)
         return workspace::FinAttente::Annulee;
@@ -323,6 +364,16 @@ workspace::FinAttente TFiche_Choix::Attente(std::chrono::milliseconds duree, int
         surveillance = std::make_unique<QSocketNotifier>(finProcessus, QSocketNotifier::Read);
         connect(surveillance.get(), &QSocketNotifier::activated, &boucle, [&] {
             fin = workspace::FinAttente::ProcessusTermine;
+            boucle.quit();
+        });
+    }
+    std::unique_ptr<QSocketNotifier> lecture;
+    if (sortie >= 0) {
+        lecture = std::make_unique<QSocketNotifier>(sortie, QSocketNotifier::Read);
+        connect(lecture.get(), &QSocketNotifier::activated, &boucle, [&] {
+            // The compiler's end outranks its output: both may come in one pass.
+            if (fin == workspace::FinAttente::Ecoulee)
+                fin = workspace::FinAttente::Sortie;
             boucle.quit();
         });
     }

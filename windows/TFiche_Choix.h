@@ -4,6 +4,7 @@
 // working state and the compiler folder, and it is the window the actions work through.
 #include "workspace/EtatCourant.h"
 #include "workspace/InterfaceFenetre.h"
+#include "workspace/JournalCompilations.h"
 
 #include <QWidget>
 #include <string>
@@ -25,6 +26,7 @@ class TFileListBox;
 namespace windows {
 
 class TFich_Options;
+class TFiche_Journal;
 
 class TFiche_Choix : public QWidget, public workspace::InterfaceFenetre {
     Q_OBJECT
@@ -35,7 +37,11 @@ public:
     void SetFichOptions(TFich_Options* options) { Fich_Options = options; }
 
     const std::string& DossierComp() const { return DossierComp_; }
-    void SetDossierComp(const std::string& dossier) { DossierComp_ = dossier; }
+    // Takes the compiler folder chosen in Options, and gets Wine ready for it.
+    void SetDossierComp(const std::string& dossier);
+    const workspace::JournalCompilations& Journal() const { return Journal_; }
+    // Shows the build journal (made on first use), in front.
+    void OuvreJournal();
     const workspace::EtatCourant& Etat() const { return EtatCourant_; }
     bool BuildEnCours() const { return buildEnCours_; }
 
@@ -45,10 +51,10 @@ public:
     void DeplaceDossierDest(const std::string& dossier) override;
     bool TypeScenery() const override;
     void Panneau(int index, const std::string& texte) override;
-    void BoiteErreur(const std::string& message) override;
+    void BoiteErreur(const std::string& message, const std::string& details) override;
     std::optional<std::string> DemandeTexte(const std::string& titre, const std::string& invite) override;
     void BuildEnCours(bool enCours) override;
-    workspace::FinAttente Attente(std::chrono::milliseconds duree, int finProcessus) override;
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, int finProcessus, int sortie) override;
 
 signals:
     // The window has closed after saving the working state: the application ends.
@@ -60,6 +66,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     void CreeControles();
@@ -99,8 +106,10 @@ private:
     QLabel* Panneaux[2] = {nullptr, nullptr};
 
     TFich_Options* Fich_Options = nullptr;
+    TFiche_Journal* Fiche_Journal = nullptr;
 
     workspace::EtatCourant EtatCourant_;
+    workspace::JournalCompilations Journal_;
     std::string DossierComp_;
     bool montree_ = false;
     bool buildEnCours_ = false;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -17,6 +18,7 @@ namespace testsupport {
 struct BoiteVue {
     QString titre;
     QString texte;
+    QString details;  // a message box's folded part (its detailed text), "" for none
 };
 
 class ReponsesBoites {
@@ -39,16 +41,22 @@ private:
         if (!modal || !modal->isVisible())
             return;
         if (auto* boite = qobject_cast<QMessageBox*>(modal)) {
-            vues.push_back({boite->windowTitle(), boite->text()});
+            vues.push_back({boite->windowTitle(), boite->text(), boite->detailedText()});
+            // The box's first answer; the button that unfolds its details is no answer.
             const auto boutons = boite->buttons();
-            if (!boutons.isEmpty())
+            const auto reponse = std::find_if(boutons.begin(), boutons.end(), [boite](QAbstractButton* b) {
+                return boite->buttonRole(b) != QMessageBox::ActionRole;
+            });
+            if (reponse != boutons.end())
+                (*reponse)->click();
+            else if (!boutons.isEmpty())
                 boutons.front()->click();
             return;
         }
         if (auto* dialogue = qobject_cast<QDialog*>(modal)) {
             auto* saisie = dialogue->findChild<QLineEdit*>(QStringLiteral("Saisie"));
             auto* invite = dialogue->findChild<QLabel*>();
-            vues.push_back({dialogue->windowTitle(), invite ? invite->text() : QString()});
+            vues.push_back({dialogue->windowTitle(), invite ? invite->text() : QString(), QString()});
             std::optional<QString> reponse;
             if (!saisies.empty()) {
                 reponse = saisies.front();
