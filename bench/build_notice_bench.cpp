@@ -33,18 +33,15 @@ public:
         if (index == 1)
             dernierPanneau = MaintenantNs();
     }
-    void BoiteErreur(const std::string&) override { throw std::runtime_error("build failed"); }
+    void BoiteErreur(const std::string&, const std::string&) override { throw std::runtime_error("build failed"); }
     std::optional<std::string> DemandeTexte(const std::string&, const std::string&) override { return {}; }
     void BuildEnCours(bool) override {}
-    workspace::FinAttente Attente(std::chrono::milliseconds duree, int fin) override
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, int fin, int sortie) override
     {
-        if (fin < 0) {
-            std::this_thread::sleep_for(duree);
+        pollfd p[2] = {{fin, POLLIN, 0}, {sortie, POLLIN, 0}};
+        if (poll(p, 2, static_cast<int>(duree.count())) <= 0)
             return workspace::FinAttente::Ecoulee;
-        }
-        pollfd p{fin, POLLIN, 0};
-        return poll(&p, 1, static_cast<int>(duree.count())) > 0 ? workspace::FinAttente::ProcessusTermine
-                                                               : workspace::FinAttente::Ecoulee;
+        return p[0].revents ? workspace::FinAttente::ProcessusTermine : workspace::FinAttente::Sortie;
     }
 };
 
@@ -64,7 +61,8 @@ void BM_AvisFinCompilateur(benchmark::State& state)
         workspace::EtatCourant etat;
         etat.FichierDernier = "C:\\Src\\Tower.xml";
         etat.FlagCompile = true;
-        workspace::ActionExecuter(fenetre, etat, "C:\\BGL");
+        workspace::JournalCompilations journal;
+        workspace::ActionExecuter(fenetre, etat, "C:\\BGL", journal);
         const std::int64_t sortie = std::stoll(testsupport::ReadAll(heure));
         delais.push_back(static_cast<double>(fenetre.dernierPanneau - sortie) / 1e6);
     }
