@@ -46,6 +46,8 @@ protected:
         fs::create_directories(dest);
         fs::create_directories(dir.Path() / "home");
         platform::ResetCurrentDirectories();
+        // A cold Wine server on a loaded machine can take several seconds to start.
+        fenetre.attentesMax = 240;
         fenetre.source = Windows(sources);
         fenetre.dest = Windows(dest);
         etat.FlagCompile = true;
