@@ -84,7 +84,12 @@ struct Banc {
         return fs::exists(base.Path() / "prefix" / "system.reg");
     }
 
-    void ArreteServeur() { Lance(wine.server, {QStringLiteral("-k")}); }
+    // Stops the bench prefix's server and waits until it is gone, as after a reboot.
+    void ArreteServeur()
+    {
+        Lance(wine.server, {QStringLiteral("-k")});
+        Lance(wine.server, {QStringLiteral("-w")});
+    }
 
     // One click on "Exécuter" until the build has ended; milliseconds.
     double Clic(windows::TFiche_Choix& fiche)
