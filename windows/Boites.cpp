@@ -30,7 +30,6 @@ void Montre(const QString& titre, const QString& texte, int largeurMax, const QS
             zone->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
             zone->setLineWrapMode(QTextEdit::NoWrap);
             zone->setMinimumWidth(560);
-            zone->setMinimumHeight(zone->fontMetrics().lineSpacing() * 16);
         }
     }
     boite.exec();
