@@ -1,5 +1,6 @@
 #include "windows/TFiche_Choix.h"
 
+#include "controls/widgets/Pictures.h"
 #include "controls/widgets/TDirectoryListBox.h"
 #include "controls/widgets/TDriveComboBox.h"
 #include "controls/widgets/TFileListBox.h"
@@ -113,7 +114,7 @@ void TFiche_Choix::CreeControles()
     BoutCompile->setIcon(IconeBouton(QStringLiteral("executer"), 20));
     BoutOptions->setIcon(IconeBouton(QStringLiteral("options"), 20));
     BoutEdit->setIcon(IconeBouton(QStringLiteral("editer"), 16));
-    BoutQuit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BoutQuit->setIcon(controls::BuiltInPicture("standardbutton-close", QStyle::SP_DialogCloseButton, style()));
     for (QPushButton* bouton : {BoutQuit, BoutNewDir, BoutCompile, BoutEdit, BoutOptions}) {
         bouton->setAutoDefault(false);
         bouton->setDefault(false);

@@ -1,5 +1,6 @@
 #include "controls/widgets/Pictures.h"
 
+#include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -26,47 +27,60 @@ QIcon ProgramPicture()
     return icon;
 }
 
-// The style's pictures, each made once for the run: a QIcon made anew decodes and scales
-// its image again at its first paint, which every new list would pay.
-QIcon StylePicture(const QStyle* style, QStyle::StandardPixmap which)
+} // namespace
+
+QIcon BuiltInPicture(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
 {
-    static QHash<QPair<const QStyle*, int>, QIcon> made;
-    auto key = qMakePair(style, static_cast<int>(which));
+    // Each made once for the run: a QIcon made anew decodes and scales its image again
+    // at its first paint, which every new list would pay.
+    static QHash<QString, QIcon> made;
+    const QString key = QString::fromLatin1(name);
     auto found = made.constFind(key);
     if (found != made.constEnd())
         return *found;
-    QIcon icon = style->standardIcon(which);
+    // Qt's own pictures, taken straight from its resources: asking the style would
+    // first look for them in the desktop's icon theme, file by file, at every start.
+    QIcon icon;
+    for (int size : {16, 32, 128}) {
+        const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(key).arg(size);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    if (icon.isNull() && style)
+        icon = style->standardIcon(fallback);
     made.insert(key, icon);
     return icon;
 }
+
+namespace {
 
 } // namespace
 
 QIcon FolderPicture(const QStyle* style, FolderKind kind)
 {
-    return StylePicture(style, kind == FolderKind::Closed ? QStyle::SP_DirClosedIcon
-                                                          : QStyle::SP_DirOpenIcon);
+    return kind == FolderKind::Closed ? BuiltInPicture("dirclosed", QStyle::SP_DirClosedIcon, style)
+                                      : BuiltInPicture("diropen", QStyle::SP_DirOpenIcon, style);
 }
 
 QIcon GlyphPicture(const QStyle* style, Glyph glyph)
 {
     switch (glyph) {
-    case Glyph::Folder: return StylePicture(style, QStyle::SP_DirClosedIcon);
+    case Glyph::Folder: return BuiltInPicture("dirclosed", QStyle::SP_DirClosedIcon, style);
     case Glyph::Program: return ProgramPicture();
     case Glyph::Document: break;
     }
-    return StylePicture(style, QStyle::SP_FileIcon);
+    return BuiltInPicture("file", QStyle::SP_FileIcon, style);
 }
 
 QIcon DrivePicture(const QStyle* style, platform::DriveType type)
 {
     switch (type) {
-    case platform::DriveType::Removable: return StylePicture(style, QStyle::SP_DriveFDIcon);
-    case platform::DriveType::Remote: return StylePicture(style, QStyle::SP_DriveNetIcon);
-    case platform::DriveType::CdRom: return StylePicture(style, QStyle::SP_DriveCDIcon);
+    case platform::DriveType::Removable: return BuiltInPicture("floppy", QStyle::SP_DriveFDIcon, style);
+    case platform::DriveType::Remote: return BuiltInPicture("networkdrive", QStyle::SP_DriveNetIcon, style);
+    case platform::DriveType::CdRom: return BuiltInPicture("cdr", QStyle::SP_DriveCDIcon, style);
     default: break;
     }
-    return StylePicture(style, QStyle::SP_DriveHDIcon);
+    return BuiltInPicture("harddrive", QStyle::SP_DriveHDIcon, style);
 }
 
 } // namespace controls
