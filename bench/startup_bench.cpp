@@ -9,16 +9,9 @@
 #include "windows/TFich_Options.h"
 #include "windows/TFiche_Choix.h"
 
+#include "FenetreNue.h"
+
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListView>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStatusBar>
-#include <QStringListModel>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <memory>
@@ -81,33 +74,9 @@ void DemarrageTavren(benchmark::State& state)
 // The same kinds and number of standard widgets, no logic.
 void FenetreNue(benchmark::State& state)
 {
-    QStringList noms;
-    for (int i = 0; i < 40; ++i)
-        noms << QStringLiteral("Objet%1.xml").arg(i);
     for (auto _ : state) {
         QWidget fenetre;
-        fenetre.setFixedSize(477, 553);
-        for (int i = 0; i < 5; ++i)
-            new QLabel(QStringLiteral("Texte"), &fenetre);
-        for (int i = 0; i < 3; ++i)
-            (new QFrame(&fenetre))->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        for (int i = 0; i < 2; ++i)
-            (new QComboBox(&fenetre))->addItems({"c: []", "d: []"});
-        for (int i = 0; i < 3; ++i) {
-            auto* vue = new QListView(&fenetre);
-            vue->setModel(new QStringListModel(noms, vue));
-        }
-        for (int i = 0; i < 5; ++i)
-            new QPushButton(QStringLiteral("Bouton"), &fenetre);
-        for (int i = 0; i < 2; ++i)
-            new QRadioButton(QStringLiteral("Choix"), &fenetre);
-        for (int i = 0; i < 2; ++i)
-            new QGroupBox(QStringLiteral("Groupe"), &fenetre);
-        for (int i = 0; i < 2; ++i)
-            new QCheckBox(QStringLiteral("Case"), &fenetre);
-        auto* barre = new QStatusBar(&fenetre);
-        barre->addWidget(new QLabel(QStringLiteral("Fichier")));
-        barre->addWidget(new QLabel(QStringLiteral("Non sélectionné")));
+        bench::RemplitFenetreNue(fenetre);
         PremiereImage guet(&fenetre);
         fenetre.show();
         AttendPremiereImage(&fenetre, guet);
