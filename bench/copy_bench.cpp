@@ -1,18 +1,28 @@
-// CopieFichier's throughput against cp on warm files, and the cost of writing the new
-// content beside the destination and renaming it in place of overwriting in place.
-#include "platform/Files.h"
+// CopieFichier against the fastest way the system offers to replace a file: the kernel's
+// copy_file_range into a temporary file beside the destination, then a rename. Also cp,
+// for scale. Warm source (read once first); 1 MiB, 64 MiB and 1 GiB; the destination
+// either replaced (it exists before each copy) or made new (removed before each copy).
+//
+// The contenders take turns within each iteration, in a rotating order, and each copy
+// starts with the destination's file system flushed (outside the timed part), so that
+// write-back left by one contender never lands on the next one's clock. The ratio is
+// that of the median times.
 #include "support/TempDrives.h"
 #include "workspace/FmxUtils.h"
 
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
-#include <unistd.h>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -24,20 +34,26 @@ testsupport::TempDrives* drives = nullptr;
 
 std::string Nom(std::int64_t taille) { return "src" + std::to_string(taille / MiB) + ".bin"; }
 
+// Makes the source once and reads it through, so every copy starts from the page cache.
 void Prepare(std::int64_t taille)
 {
     const auto chemin = drives->Posix("C:\\" + Nom(taille));
-    if (std::filesystem::exists(chemin))
-        return;
-    std::string bloc(MiB, '\0');
-    for (std::size_t i = 0; i < bloc.size(); ++i)
-        bloc[i] = static_cast<char>(i * 131 + (i >> 9));
-    std::FILE* f = std::fopen(chemin.c_str(), "wb");
-    for (std::int64_t n = 0; n < taille; n += MiB)
-        std::fwrite(bloc.data(), 1, bloc.size(), f);
-    std::fclose(f);
-    // Read it once so every contender starts from the page cache.
-    workspace::CopieFichier("C:\\" + Nom(taille), "D:\\");
+    if (!std::filesystem::exists(chemin)) {
+        std::string bloc(MiB, '\0');
+        for (std::size_t i = 0; i < bloc.size(); ++i)
+            bloc[i] = static_cast<char>(i * 131 + (i >> 9));
+        std::FILE* f = std::fopen(chemin.c_str(), "wb");
+        if (!f)
+            throw std::runtime_error("cannot create the source");
+        for (std::int64_t n = 0; n < taille; n += MiB)
+            std::fwrite(bloc.data(), 1, bloc.size(), f);
+        std::fclose(f);
+    }
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> tampon(MiB);
+    while (::read(fd, tampon.data(), tampon.size()) > 0) {
+    }
+    ::close(fd);
 }
 
 void Cp(const std::string& source, const std::string& destination)
@@ -52,100 +68,95 @@ void Cp(const std::string& source, const std::string& destination)
         throw std::runtime_error("cp failed");
 }
 
-// The copy loop of CopieFichier writing over the destination in place.
-void CopieEnPlace(const std::string& source, const std::string& destination)
+// The reference: copy_file_range into a hidden temporary file beside the destination,
+// then rename over it. No checks beyond the system calls' results.
+void Reference(const std::string& source, const std::string& destination)
 {
-    auto tampon = std::make_unique_for_overwrite<char[]>(workspace::TailleBloc);
-    platform::File entree, sortie;
-    if (platform::OpenForSharedRead(source, entree) != 0 || platform::CreateAlways(destination, sortie) != 0)
+    const int entree = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::size_t barre = destination.rfind('/');
+    std::string temporaire = destination.substr(0, barre + 1) + "." + destination.substr(barre + 1) + ".XXXXXX";
+    const int sortie = ::mkostemp(temporaire.data(), O_CLOEXEC);
+    if (entree < 0 || sortie < 0)
         throw std::runtime_error("cannot open");
-    long lus = 0;
-    do {
-        lus = entree.Read(tampon.get(), workspace::TailleBloc);
-        if (lus > 0 && sortie.Write(tampon.get(), static_cast<std::size_t>(lus)) != lus)
-            throw std::runtime_error("write failed");
-    } while (lus == static_cast<long>(workspace::TailleBloc));
-}
-
-// The same loop writing beside the destination and renaming, with no flush to the disk
-// before the rename: what the replacement costs without its durability.
-void CopieRenommee(const std::string& source, const std::string& destination)
-{
-    auto tampon = std::make_unique_for_overwrite<char[]>(workspace::TailleBloc);
-    platform::File entree;
-    if (platform::OpenForSharedRead(source, entree) != 0)
-        throw std::runtime_error("cannot open");
-    const std::string temporaire = destination + ".tmp";
-    const int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::runtime_error("cannot create");
-    long lus = 0;
-    do {
-        lus = entree.Read(tampon.get(), workspace::TailleBloc);
-        if (lus > 0 && ::write(fd, tampon.get(), static_cast<std::size_t>(lus)) != lus)
-            throw std::runtime_error("write failed");
-    } while (lus == static_cast<long>(workspace::TailleBloc));
-    ::close(fd);
-    if (::rename(temporaire.c_str(), destination.c_str()) != 0)
-        throw std::runtime_error("rename failed");
-}
-
-void BM_CopieRenommee(benchmark::State& state)
-{
-    Prepare(state.range(0));
-    const std::string destination = drives->Posix("D:\\" + Nom(state.range(0))).string();
-    for (auto _ : state)
-        CopieRenommee("C:\\" + Nom(state.range(0)), destination);
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void BM_CopieFichier(benchmark::State& state)
-{
-    Prepare(state.range(0));
-    for (auto _ : state)
-        workspace::CopieFichier("C:\\" + Nom(state.range(0)), "D:\\");
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void BM_Cp(benchmark::State& state)
-{
-    Prepare(state.range(0));
-    const std::string source = drives->Posix("C:\\" + Nom(state.range(0))).string();
-    const std::string destination = drives->Posix("D:\\" + Nom(state.range(0))).string();
-    for (auto _ : state)
-        Cp(source, destination);
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void BM_CopieEnPlace(benchmark::State& state)
-{
-    Prepare(state.range(0));
-    for (auto _ : state)
-        CopieEnPlace("C:\\" + Nom(state.range(0)), "D:\\" + Nom(state.range(0)));
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-// Real time throughout: cp's work is done in a child process.
-BENCHMARK(BM_CopieFichier)->Arg(MiB)->Arg(64 * MiB)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Cp)->Arg(MiB)->Arg(64 * MiB)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_CopieEnPlace)->Arg(MiB)->Arg(64 * MiB)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_CopieRenommee)->Arg(MiB)->Arg(64 * MiB)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_CopieFichier)->Arg(1024 * MiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Cp)->Arg(1024 * MiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_CopieEnPlace)->Arg(1024 * MiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class Releveur : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> temps;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                temps[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+    ssize_t n = 0;
+    while ((n = ::copy_file_range(entree, nullptr, sortie, nullptr, std::size_t{1} << 30, 0)) > 0) {
     }
-};
+    if (n < 0)
+        throw std::runtime_error("copy_file_range failed");
+    ::close(entree);
+    if (::close(sortie) != 0 || ::rename(temporaire.c_str(), destination.c_str()) != 0)
+        throw std::runtime_error("cannot put in place");
+}
+
+enum Concurrent { Copie, Ref, CpSeul, Concurrents };
+const char* const NomsConcurrents[Concurrents] = {"CopieFichier", "reference", "cp"};
+
+double Mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Median seconds of each contender, by (size, replacing).
+std::map<std::pair<std::int64_t, bool>, std::array<double, Concurrents>> medianes;
+
+// Args: size in bytes, 1 to replace an existing destination or 0 to make a new one.
+void BM_Copie(benchmark::State& state)
+{
+    const std::int64_t taille = state.range(0);
+    const bool remplace = state.range(1) != 0;
+    Prepare(taille);
+    const std::string sourceWin = "C:\\" + Nom(taille);
+    const std::string source = drives->Posix(sourceWin).string();
+    const std::string destination = drives->Posix("D:\\" + Nom(taille)).string();
+    const int dossier = ::open(drives->Root('d').c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    auto lance = [&](int c) {
+        switch (c) {
+        case Copie: workspace::CopieFichier(sourceWin, "D:\\"); break;
+        case Ref: Reference(source, destination); break;
+        default: Cp(source, destination); break;
+        }
+    };
+    lance(Ref);   // the destination exists from the start when it is to be replaced
+    std::array<std::vector<double>, Concurrents> temps;
+    int tour = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (int k = 0; k < Concurrents; ++k) {
+            const int c = (tour + k) % Concurrents;
+            if (!remplace)
+                ::unlink(destination.c_str());
+            ::syncfs(dossier);
+            const auto debut = std::chrono::steady_clock::now();
+            lance(c);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+            temps[c].push_back(s);
+            total += s;
+        }
+        state.SetIterationTime(total);
+        ++tour;
+    }
+    ::close(dossier);
+    ::unlink(destination.c_str());
+    std::array<double, Concurrents> m {};
+    for (int c = 0; c < Concurrents; ++c) {
+        m[c] = Mediane(temps[c]);
+        state.counters[std::string(NomsConcurrents[c]) + "_ms"] = m[c] * 1000;
+    }
+    state.counters["ratio"] = m[Copie] / m[Ref];
+    medianes[{taille, remplace}] = m;
+}
+
+void Tailles(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"bytes", "replace"});
+}
+
+BENCHMARK(BM_Copie)->Apply(Tailles)->Args({MiB, 1})->Args({MiB, 0})->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copie)->Apply(Tailles)->Args({64 * MiB, 1})->Args({64 * MiB, 0})->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copie)->Apply(Tailles)->Args({1024 * MiB, 1})->Args({1024 * MiB, 0})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -154,41 +165,14 @@ int main(int argc, char** argv)
     testsupport::TempDrives table;
     drives = &table;
     benchmark::Initialize(&argc, argv);
-    Releveur releveur;
-    benchmark::RunSpecifiedBenchmarks(&releveur);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto t = [&](const std::string& nom) {
-        // Names carry the run's settings after the size ("/min_time:...", "/iterations:...").
-        for (const auto& [cle, valeur] : releveur.temps)
-            if (cle == nom || cle.rfind(nom + "/", 0) == 0)
-                return valeur;
-        return 0.0;
-    };
-    std::printf("\nThroughput of CopieFichier relative to cp (higher is better):\n");
-    for (const char* taille : {"1048576", "67108864", "1073741824"}) {
-        const double nous = t(std::string("BM_CopieFichier/") + taille), cp = t(std::string("BM_Cp/") + taille);
-        if (nous > 0 && cp > 0)
-            std::printf("  %10s bytes: %.2f\n", taille, cp / nous);
-    }
-    std::printf("The same 8 KiB loop relative to cp:\n");
-    for (const char* taille : {"1048576", "67108864", "1073741824"}) {
-        const double cp = t(std::string("BM_Cp/") + taille);
-        const double enPlace = t(std::string("BM_CopieEnPlace/") + taille);
-        const double renommee = t(std::string("BM_CopieRenommee/") + taille);
-        if (cp > 0 && enPlace > 0)
-            std::printf("  %10s bytes: in place %.2f", taille, cp / enPlace);
-        if (cp > 0 && renommee > 0)
-            std::printf(", beside and renamed without flush %.2f", cp / renommee);
-        std::printf("\n");
-    }
-    const double atomique = t("BM_CopieFichier/1048576"), enPlace = t("BM_CopieEnPlace/1048576");
-    const double renommee = t("BM_CopieRenommee/1048576");
-    if (atomique > 0 && enPlace > 0)
-        std::printf("Cost of the atomic replace at 1 MiB (CopieFichier vs in place): %+.1f%%\n",
-                    (atomique / enPlace - 1) * 100);
-    if (renommee > 0 && enPlace > 0)
-        std::printf("Cost of writing beside and renaming, without the flush, at 1 MiB: %+.1f%%\n",
-                    (renommee / enPlace - 1) * 100);
+    std::printf("\nMedian time relative to copy_file_range into a temporary file beside the destination,"
+                "\nthen rename (lower is better; the goal for CopieFichier is 1.15 at most):\n");
+    std::printf("  %10s  %-8s  %12s  %6s  %12s\n", "bytes", "case", "CopieFichier", "cp", "reference ms");
+    for (const auto& [cle, m] : medianes)
+        std::printf("  %10lld  %-8s  %12.2f  %6.2f  %12.3f\n", static_cast<long long>(cle.first),
+                    cle.second ? "replace" : "new", m[Copie] / m[Ref], m[CpSeul] / m[Ref], m[Ref] * 1000);
     return 0;
 }

@@ -2,6 +2,7 @@
 // Files and folders in Windows terms: attributes, DOS time stamps, folder creation and
 // listing, and the file handles the copy uses. Paths are Windows paths; every call
 // returns or reports Windows error codes (WinError.h).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,33 @@ struct FindData {
 int FindFiles(std::string_view folder, std::vector<FindData>& entries,
               std::uint32_t needed = attr::Directory | attr::Hidden | attr::Archive);
 
+class File;
+
+// How CopyFileData moves the bytes. Best lets the system copy from file to file without
+// passing the bytes through this process (copy_file_range, else sendfile) and falls
+// back, from wherever the copy has got to, to reading and writing through a buffer of
+// CopyBufferSize bytes when the system refuses that for these two files (two file
+// systems on older kernels, special files such as those of /proc). SendFile and
+// ReadWrite start further down that list, so that each way can be exercised anywhere.
+enum class CopyMethod { Best, SendFile, ReadWrite };
+
+inline constexpr std::size_t CopyBufferSize = std::size_t{1} << 20;
+
+// Where CopyFileData stopped.
+enum class CopyResult { Done, ReadFailed, WriteFailed };
+
+// Copies everything from `source`'s position to its end into `destination` at its
+// position; both positions move on. Returns:
+//   Done        - every byte is written;
+//   ReadFailed  - reading the source failed: source.LastError() says why;
+//   WriteFailed - writing failed: destination.LastError() says why (err::DiskFull for a
+//                 full disk).
+// After a failure the destination holds an unknown part of the data and keeps the
+// failure's code as its LastError(), so Commit() of a replacement puts nothing in place
+// and returns that code. A handle that is not open fails its side with
+// err::InvalidParameter. Allocates nothing unless it has to fall back to the buffer.
+CopyResult CopyFileData(File& source, File& destination, CopyMethod method = CopyMethod::Best);
+
 // A handle on an open file; closes itself. Reads and writes return the byte count,
 // or -1 with LastError() set.
 class File {
@@ -74,13 +102,15 @@ public:
 
     // For the replacement created by CreateReplacement: renames the new content over
     // the final name. Returns 0 or the code; the temporary file is gone either way.
-    // After a failed Write() it puts nothing in place and returns that write's code.
+    // After a failed Write() or CopyFileData() it puts nothing in place and returns
+    // that failure's code.
     int Commit();
 
 private:
     friend int OpenForSharedRead(std::string_view, File&);
     friend int CreateAlways(std::string_view, File&);
     friend int CreateReplacement(std::string_view, File&);
+    friend CopyResult CopyFileData(File&, File&, CopyMethod);
     void Abandon();
     int fd_ = -1;
     int lastError_ = 0;

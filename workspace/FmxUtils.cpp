@@ -5,8 +5,6 @@
 #include "platform/Shell.h"
 #include "workspace/Echecs.h"
 
-#include <memory>
-
 namespace workspace {
 
 namespace {
@@ -32,7 +30,6 @@ std::string DestinationFinale(const std::string& source, const std::string& dest
 void CopieFichier(const std::string& source, const std::string& destination)
 {
     const std::string finale = DestinationFinale(source, destination);
-    auto tampon = std::make_unique_for_overwrite<char[]>(TailleBloc);
 
     platform::File entree;
     if (platform::OpenForSharedRead(source, entree) != 0)
@@ -40,17 +37,14 @@ void CopieFichier(const std::string& source, const std::string& destination)
     platform::File sortie;
     if (platform::CreateReplacement(finale, sortie) != 0)
         throw EchecCreation(finale);
-
-    constexpr long Bloc = static_cast<long>(TailleBloc);
-    long lus = 0;
-    do {
-        lus = entree.Read(tampon.get(), TailleBloc);
-        if (lus < 0)
-            throw EchecLecture(source);
-        if (lus > 0 && sortie.Write(tampon.get(), static_cast<std::size_t>(lus)) != lus)
-            throw EchecEcriture(finale);
-    } while (lus == Bloc);
-
+    switch (platform::CopyFileData(entree, sortie)) {
+    case platform::CopyResult::ReadFailed:
+        throw EchecLecture(source);
+    case platform::CopyResult::WriteFailed:
+        throw EchecEcriture(finale);
+    case platform::CopyResult::Done:
+        break;
+    }
     if (sortie.Commit() != 0)
         throw EchecEcriture(finale);
 }

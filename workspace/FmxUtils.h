@@ -7,9 +7,6 @@
 
 namespace workspace {
 
-// The size of one copy chunk; a read shorter than this ends the copy.
-inline constexpr std::size_t TailleBloc = 8192;
-
 // Copies `source` into `destination`, a file path or a folder path (with or without a
 // trailing '\'; a folder gets the source's file-name part). The destination is expanded
 // against the current folder first. The new content is written beside the destination
@@ -20,7 +17,8 @@ inline constexpr std::size_t TailleBloc = 8192;
 //   EchecCreation(final destination)  - the destination cannot be created;
 //   EchecLecture(source as passed)    - a read failed;
 //   EchecEcriture(final destination)  - a write or the final replacement failed.
-// Files and buffer are given back on every path.
+// The bytes go from file to file inside the system where it allows that; files are
+// given back on every path.
 void CopieFichier(const std::string& source, const std::string& destination);
 
 // True when every bit of `masque` is set in the path's attributes (taken as 0 when

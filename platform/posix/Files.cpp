@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -78,23 +78,31 @@ int RefuseExisting(const std::string& posix)
     return err::Success;
 }
 
-// The process's umask, read without changing it (changing it, even for an instant,
-// would race with any other thread creating a file).
-mode_t CurrentUmask()
+// Opens a new file whose name is `path` with its last six characters replaced, as
+// mkostemp() does, but with the mode open() gives any new file (0666 less the umask, or
+// the folder's default ACL), so that nothing has to read the umask and set the mode
+// afterwards. The names come from a per-thread sequence mixed with the clock, so a
+// forked process does not keep meeting its parent's names. -1 with errno on failure.
+int OpenNewFile(std::string& path)
 {
-    if (FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned int mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, f))
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(f);
-        if (found)
-            return static_cast<mode_t>(mask);
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::uint64_t state = reinterpret_cast<std::uintptr_t>(&state);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        state += 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(now.tv_nsec);
+        std::uint64_t z = state;   // splitmix64
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        z ^= z >> 31;
+        for (std::size_t i = path.size() - 6; i < path.size(); ++i, z /= 62)
+            path[i] = Letters[z % 62];
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
+    errno = EEXIST;
+    return -1;
 }
 
 int CloseFd(int fd)
@@ -353,7 +361,7 @@ int OpenForSharedRead(std::string_view path, File& file)
         ::close(fd);
         return err::SharingViolation;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, 0);   // O_NONBLOCK was the only one of its flags set
     file.fd_ = fd;
     file.lastError_ = 0;
     return err::Success;
@@ -414,15 +422,9 @@ int CreateReplacement(std::string_view path, File& file)
     while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
     std::string temp = (parent == "/" ? "" : parent) + "/." + std::string(name.substr(0, keep)) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = OpenNewFile(temp);
     if (fd < 0)
         return posix::PathError(posix, errno);
-    if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
-        const int e = WinErrorFromErrno(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return e;
-    }
     file.fd_ = fd;
     file.lastError_ = 0;
     file.tempPath_ = std::move(temp);

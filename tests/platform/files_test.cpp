@@ -357,6 +357,39 @@ TEST_F(FilesTest, ReplacementPutInPlaceOnCommit)
     ::umask(old);
 }
 
+TEST_F(FilesTest, ReplacementTakesTheModeOfANewFile)
+{
+    static const struct { mode_t umask; fs::perms mode; } cases[] = {
+        {022, fs::perms(0644)}, {077, fs::perms(0600)}, {002, fs::perms(0664)}, {0, fs::perms(0666)},
+    };
+    for (const auto& c : cases) {
+        const mode_t old = ::umask(c.umask);
+        File f;
+        const int created = CreateReplacement("C:\\Scn\\Tower.bgl", f);
+        const int committed = f.Commit();
+        ::umask(old);
+        ASSERT_EQ(created, 0) << std::oct << c.umask;
+        ASSERT_EQ(committed, 0) << std::oct << c.umask;
+        EXPECT_EQ(fs::status(drives.Posix("C:\\Scn\\Tower.bgl")).permissions() & fs::perms::all, c.mode)
+            << std::oct << c.umask;
+    }
+}
+
+TEST_F(FilesTest, ReplacementsHeldTogetherEachGetTheirOwnTemporary)
+{
+    std::vector<File> files(64);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", files[i]), 0) << i;
+        const std::string content = std::to_string(i);
+        ASSERT_EQ(files[i].Write(content.data(), content.size()), static_cast<long>(content.size())) << i;
+    }
+    EXPECT_EQ(Names("C:\\Scn").size(), files.size() + 1);   // Src and one temporary each
+    for (auto& f : files)
+        ASSERT_EQ(f.Commit(), 0);
+    EXPECT_EQ(drives.ReadFile("C:\\Scn\\Tower.bgl"), "63");
+    EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Src", "Tower.bgl"}));
+}
+
 TEST_F(FilesTest, ReplacementGivenUpLeavesTheEarlierFile)
 {
     drives.WriteFile("C:\\Scn\\Tower.bgl", "earlier");

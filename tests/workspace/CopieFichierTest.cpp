@@ -1,6 +1,7 @@
 // CopieFichier on real files in a temporary drive table: where the copy lands, what it
 // holds, and what a failed copy leaves behind.
 #include "Montage.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "support/TempDrives.h"
 #include "workspace/Echecs.h"
@@ -89,7 +90,7 @@ TEST_F(CopieFichierTest, LandsInTheFolderOrUnderTheGivenName)
 
 TEST_F(CopieFichierTest, CopiesEveryByteWhateverTheSizeAndReplacesALargerFile)
 {
-    const std::size_t tailles[] = {0, 1, TailleBloc - 1, TailleBloc, TailleBloc + 1, 3 * TailleBloc + 5, 1 << 20};
+    const std::size_t tailles[] = {0, 1, 8191, 8192, 8193, 3 * 8192 + 5, 1 << 20, 5 * platform::CopyBufferSize + 3};
     for (std::size_t taille : tailles) {
         const std::string contenu = Octets(taille, static_cast<unsigned>(taille));
         drives.WriteFile("C:\\A\\s.bin", contenu);
@@ -100,6 +101,24 @@ TEST_F(CopieFichierTest, CopiesEveryByteWhateverTheSizeAndReplacesALargerFile)
         EXPECT_TRUE(copie == contenu) << "content differs at size " << taille;
     }
     EXPECT_EQ(Noms(drives.Posix("D:\\Scn")), std::set<std::string>{"s.bin"});
+}
+
+// Sources the kernel will not copy from file to file: /proc's files show no size and
+// live on another file system. The copy still takes every byte, and a source that fails
+// to read is a read failure, whichever way the bytes were going.
+TEST_F(CopieFichierTest, SourcesTheKernelWillNotCopy)
+{
+    fs::create_symlink("/proc", drives.Base() / "prefix" / "dosdevices" / "p:");
+    const std::string version = testsupport::ReadAll("/proc/version");
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(Copie("P:\\version", "D:\\Scn"), "");
+    EXPECT_EQ(drives.ReadFile("D:\\Scn\\version"), version);
+
+    // Reading /proc/self/mem where nothing is mapped fails with an I/O error.
+    drives.WriteFile("D:\\Scn\\mem", "ancien");
+    EXPECT_EQ(Copie("P:\\self\\mem", "D:\\Scn\\"), "Impossible de lire le fichier P:\\self\\mem");
+    EXPECT_EQ(drives.ReadFile("D:\\Scn\\mem"), "ancien");
+    EXPECT_EQ(Noms(drives.Posix("D:\\Scn")), (std::set<std::string>{"mem", "version"}));
 }
 
 TEST_F(CopieFichierTest, FailuresNameTheFileAndLeaveTheDestinationAlone)

@@ -1,0 +1,80 @@
+#include "platform/Files.h"
+
+#include "platform/WinError.h"
+
+#include <cerrno>
+#include <memory>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The most one call asks of the kernel: a file takes a handful of calls, and no
+// position plus this length can overflow.
+constexpr std::size_t KernelStep = std::size_t{1} << 30;
+
+// Repeats one of the kernel's file-to-file copies until it reports the end (true) or
+// refuses or fails (false). Either way both positions stand just after the last byte
+// it copied, so the next way carries on from there; a real read or write failure
+// meets the buffered loop again, which tells which side it was.
+template <typename Step>
+bool KernelCopy(Step step)
+{
+    for (;;) {
+        const ssize_t n = step();
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
+
+CopyResult CopyFileData(File& source, File& destination, CopyMethod method)
+{
+    if (source.fd_ < 0) {
+        source.lastError_ = destination.lastError_ = err::InvalidParameter;
+        return CopyResult::ReadFailed;
+    }
+    if (destination.fd_ < 0) {
+        destination.lastError_ = err::InvalidParameter;
+        return CopyResult::WriteFailed;
+    }
+    const int in = source.fd_;
+    const int out = destination.fd_;
+    const bool ended = method == CopyMethod::Best &&
+        KernelCopy([&] { return ::copy_file_range(in, nullptr, out, nullptr, KernelStep, 0); });
+    if (!ended && method != CopyMethod::ReadWrite)
+        KernelCopy([&] { return ::sendfile(out, in, nullptr, KernelStep); });
+
+    // Whatever the kernel copied, the end counts only once a read agrees: some kernels
+    // report it at once for files that show no size (procfs, sysfs). The small first
+    // read keeps the usual case, where it finds the end, free of any allocation.
+    char first[512];
+    std::unique_ptr<char[]> buffer;
+    char* into = first;
+    std::size_t size = sizeof first;
+    for (;;) {
+        const long n = source.Read(into, size);
+        if (n < 0) {
+            destination.lastError_ = source.lastError_;
+            return CopyResult::ReadFailed;
+        }
+        if (n == 0)
+            return CopyResult::Done;
+        if (destination.Write(into, static_cast<std::size_t>(n)) != n)
+            return CopyResult::WriteFailed;
+        if (!buffer) {
+            buffer = std::make_unique_for_overwrite<char[]>(CopyBufferSize);
+            into = buffer.get();
+            size = CopyBufferSize;
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,197 @@
+// CopyFileData: every byte by each of its ways, from where each handle stands, from
+// sources the kernel will not copy, and which side a failure is put on.
+#include "platform/Files.h"
+#include "platform/WinError.h"
+#include "support/TempDrives.h"
+#include "workspace/Montage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace platform;
+using testsupport::TempDrives;
+
+namespace {
+
+const struct {
+    CopyMethod method;
+    const char* name;
+} Methods[] = {
+    {CopyMethod::Best, "best"},
+    {CopyMethod::SendFile, "sendfile"},
+    {CopyMethod::ReadWrite, "read and write"},
+};
+
+std::string Bytes(std::size_t n, unsigned seed)
+{
+    std::string s(n, '\0');
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& c : s) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return s;
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Copies `source` over `destination` through a replacement; the copy's result, with
+// the replacement committed only when the copy says Done.
+struct Outcome {
+    CopyResult result = CopyResult::Done;
+    int sourceError = 0;
+    int destinationError = 0;
+    int commit = 0;
+};
+
+Outcome Copy(const std::string& source, const std::string& destination, CopyMethod method)
+{
+    File in, out;
+    EXPECT_EQ(OpenForSharedRead(source, in), 0) << source;
+    EXPECT_EQ(CreateReplacement(destination, out), 0) << destination;
+    Outcome o;
+    o.result = CopyFileData(in, out, method);
+    o.sourceError = in.LastError();
+    o.destinationError = out.LastError();
+    o.commit = out.Commit();
+    return o;
+}
+
+class FileCopyTest : public ::testing::Test {
+protected:
+    TempDrives drives;
+};
+
+TEST_F(FileCopyTest, EveryByteByEachWay)
+{
+    const std::size_t sizes[] = {0, 1, 511, 512, 513, 8192, CopyBufferSize - 1, CopyBufferSize,
+                                 CopyBufferSize + 1, 5 * CopyBufferSize + 3};
+    for (const auto& m : Methods) {
+        for (std::size_t size : sizes) {
+            const std::string content = Bytes(size, static_cast<unsigned>(size));
+            drives.WriteFile("C:\\s.bin", content);
+            drives.WriteFile("D:\\s.bin", Bytes(size + 4096, 3));   // larger, to be replaced
+            const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
+            EXPECT_EQ(o.result, CopyResult::Done) << m.name << " " << size;
+            EXPECT_EQ(o.commit, 0) << m.name << " " << size;
+            const std::string copy = drives.ReadFile("D:\\s.bin");
+            EXPECT_EQ(copy.size(), size) << m.name;
+            EXPECT_TRUE(copy == content) << m.name << ": content differs at size " << size;
+        }
+    }
+    EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"});
+}
+
+TEST_F(FileCopyTest, CarriesOnFromWhereEachHandleStands)
+{
+    const std::string content = Bytes(3 * CopyBufferSize + 17, 5);
+    drives.WriteFile("C:\\s.bin", content);
+    for (const auto& m : Methods) {
+        File in, out;
+        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), 0);
+        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+        char skipped[1000];
+        ASSERT_EQ(in.Read(skipped, sizeof skipped), 1000);
+        ASSERT_EQ(out.Write("head", 4), 4);
+        EXPECT_EQ(CopyFileData(in, out, m.method), CopyResult::Done) << m.name;
+        EXPECT_EQ(out.Write("tail", 4), 4) << m.name;
+        ASSERT_EQ(out.Commit(), 0) << m.name;
+        EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == "head" + content.substr(1000) + "tail") << m.name;
+        EXPECT_EQ(in.Read(skipped, sizeof skipped), 0) << m.name << ": the source is at its end";
+    }
+}
+
+// /proc's files show no size and live on a file system of their own; a file on
+// another mounted file system is refused by copy_file_range on many kernels.
+TEST_F(FileCopyTest, SourcesTheKernelWillNotCopy)
+{
+    fs::create_symlink("/proc", drives.Base() / "prefix" / "dosdevices" / "p:");
+    const std::string version = testsupport::ReadAll("/proc/version");
+    ASSERT_FALSE(version.empty());
+    testsupport::Montage other;
+    const bool mounted = other.Monte(drives.Root('c') / "Other", 16 * CopyBufferSize);
+    const std::string large = Bytes(3 * CopyBufferSize + 5, 9);
+    if (mounted)
+        drives.WriteFile("C:\\Other\\s.bin", large);
+    for (const auto& m : Methods) {
+        EXPECT_EQ(Copy("P:\\version", "D:\\version", m.method).result, CopyResult::Done) << m.name;
+        EXPECT_EQ(drives.ReadFile("D:\\version"), version) << m.name;
+        if (!mounted)
+            continue;
+        EXPECT_EQ(Copy("C:\\Other\\s.bin", "D:\\s.bin", m.method).result, CopyResult::Done) << m.name;
+        EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == large) << m.name;
+    }
+    if (!mounted)
+        GTEST_SKIP() << other.Raison();
+}
+
+TEST_F(FileCopyTest, AReadFailureIsTheSourcesAndPutsNothingInPlace)
+{
+    fs::create_symlink("/proc", drives.Base() / "prefix" / "dosdevices" / "p:");
+    drives.WriteFile("D:\\mem", "earlier");
+    for (const auto& m : Methods) {
+        // Reading /proc/self/mem where nothing is mapped fails with an I/O error.
+        const Outcome o = Copy("P:\\self\\mem", "D:\\mem", m.method);
+        EXPECT_EQ(o.result, CopyResult::ReadFailed) << m.name;
+        EXPECT_EQ(o.sourceError, err::GenFailure) << m.name;
+        EXPECT_EQ(o.destinationError, err::GenFailure) << m.name;
+        EXPECT_EQ(o.commit, err::GenFailure) << m.name;
+        EXPECT_EQ(drives.ReadFile("D:\\mem"), "earlier") << m.name;
+        EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"mem"}) << m.name;
+    }
+}
+
+// A full disk, with the source elsewhere or on the full disk itself (where the kernel
+// copies within one file system and meets the full disk first).
+TEST_F(FileCopyTest, AFullDiskIsTheDestinationsAndKeepsTheEarlierFile)
+{
+    testsupport::Montage small;
+    if (!small.Monte(drives.Root('d') / "Small", 1 << 20))
+        GTEST_SKIP() << small.Raison();
+    drives.WriteFile("D:\\Small\\x.bgl", "earlier");
+    drives.WriteFile("D:\\Small\\s.bin", Bytes(600 * 1024, 1));
+    drives.WriteFile("C:\\s.bin", Bytes(2 << 20, 2));
+    for (const char* source : {"C:\\s.bin", "D:\\Small\\s.bin"}) {
+        for (const auto& m : Methods) {
+            const Outcome o = Copy(source, "D:\\Small\\x.bgl", m.method);
+            EXPECT_EQ(o.result, CopyResult::WriteFailed) << source << " " << m.name;
+            EXPECT_EQ(o.sourceError, 0) << source << " " << m.name;
+            EXPECT_EQ(o.destinationError, err::DiskFull) << source << " " << m.name;
+            EXPECT_EQ(o.commit, err::DiskFull) << source << " " << m.name;
+            EXPECT_EQ(drives.ReadFile("D:\\Small\\x.bgl"), "earlier") << source << " " << m.name;
+            EXPECT_EQ(Names(drives.Root('d') / "Small"), (std::vector<std::string>{"s.bin", "x.bgl"}))
+                << source << " " << m.name;
+        }
+    }
+}
+
+TEST_F(FileCopyTest, AClosedHandleFailsItsSide)
+{
+    drives.WriteFile("C:\\s.bin", "content");
+    for (const auto& m : Methods) {
+        File open, closed, out;
+        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", open), 0);
+        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+        EXPECT_EQ(CopyFileData(closed, out, m.method), CopyResult::ReadFailed) << m.name;
+        EXPECT_EQ(closed.LastError(), err::InvalidParameter) << m.name;
+        EXPECT_EQ(out.Commit(), err::InvalidParameter) << m.name;
+        EXPECT_EQ(CopyFileData(open, closed, m.method), CopyResult::WriteFailed) << m.name;
+        EXPECT_EQ(closed.LastError(), err::InvalidParameter) << m.name;
+        EXPECT_EQ(open.LastError(), 0) << m.name;
+    }
+    EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{});
+}
+
+} // namespace
