@@ -11,9 +11,16 @@ tavren_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
+  librsvg2-bin dpkg-dev file
 )
-# The Windows stand-ins of the compiler that the tests build and run under Wine.
-tavren_test_packages=(gcc-mingw-w64-i686 gcc-mingw-w64-x86-64)
+# librsvg2-bin draws the icon's PNG sizes; dpkg-dev and file let CPack compute the
+# package's library dependencies (cmake --build build --target package).
+# The tests add the cross compilers of the compiler's Windows stand-ins (run under Wine)
+# and the tools a distribution checks the package with.
+tavren_test_packages=(
+  gcc-mingw-w64-i686 gcc-mingw-w64-x86-64
+  desktop-file-utils appstream lintian
+)
 
 tavren_wine_packages() {
   [ "${TAVREN_SANS_WINE:-}" = 1 ] && return 0

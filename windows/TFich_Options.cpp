@@ -6,6 +6,7 @@
 #include "windows/Boites.h"
 #include "windows/DispositionOptions.h"
 #include "windows/Images.h"
+#include "windows/LigneCommande.h"
 #include "windows/TFiche_Choix.h"
 #include "workspace/Reglages.h"
 
@@ -80,6 +81,8 @@ void TFich_Options::CreeControles()
         etiquette->setAlignment(Qt::AlignCenter);
     for (QLabel* etiquette : {Label4, Label1})
         etiquette->setWordWrap(true);
+    // The label shows the program file's date; the version number is in its tool tip.
+    LabelVer->setToolTip(TexteVersionProgramme());
     for (QLabel* etiquette : {Label4, Label1, Label2, Label3})
         etiquette->setAttribute(Qt::WA_TranslucentBackground);
 

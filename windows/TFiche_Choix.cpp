@@ -15,6 +15,7 @@
 #include "workspace/ActionExecuter.h"
 #include "workspace/ActionNouveauDossier.h"
 #include "workspace/ActionSelection.h"
+#include "workspace/FichierDemande.h"
 #include "workspace/PreparationCompilateur.h"
 #include "workspace/Reglages.h"
 
@@ -223,6 +224,23 @@ bool TFiche_Choix::eventFilter(QObject* objet, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(objet, event);
+}
+
+void TFiche_Choix::OuvreFichier(const QString& fichier)
+{
+    AuPremierPlan();
+    Garde([&] {
+        ListFichiers->SetFileName(workspace::FichierDemande(fichier.toStdString()));
+        workspace::ActionSelection(*this, EtatCourant_, ListFichiers->FileName());
+    });
+}
+
+void TFiche_Choix::AuPremierPlan()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TFiche_Choix::ListFichiersClick()

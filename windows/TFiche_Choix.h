@@ -43,6 +43,13 @@ public:
     // Shows the build journal (made on first use), in front.
     void OuvreJournal();
     const workspace::EtatCourant& Etat() const { return EtatCourant_; }
+    // "Ouvrir avec Tavren": the window comes to the front, the source pickers move to
+    // the named file's folder and the file is selected and stored as a click does
+    // (workspace/FichierDemande.h says what the text may be; the pickers move the
+    // working folder, so a relative path is made absolute before, FichierATransmettre).
+    // A file that cannot be reached is said in the application's error box and nothing
+    // else changes.
+    void OuvreFichier(const QString& fichier);
     bool BuildEnCours() const { return buildEnCours_; }
 
     // InterfaceFenetre
@@ -72,6 +79,7 @@ private:
     void CreeControles();
     void LieControles();
     void FormShow();
+    void AuPremierPlan();
     void ListFichiersClick();
     void BoutCompileClick();
     void BoutEditClick();

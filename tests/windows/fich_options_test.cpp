@@ -191,6 +191,8 @@ private slots:
                  QStringLiteral("Interface aux modules \"BGLComp\"  pour la  compilation de scènes destinées à FS 2004."));
         const QString version = Controle<QLabel>(options.get(), "LabelVer")->text();
         QVERIFY2(version.contains(QRegularExpression("^Version : \\S+$")), qPrintable(version));
+        // The label keeps the program file's date; the version number is its tool tip.
+        QCOMPARE(Controle<QLabel>(options.get(), "LabelVer")->toolTip(), QStringLiteral("Tavren " TAVREN_VERSION));
     }
 };
 

@@ -1,0 +1,40 @@
+#include "windows/ClientInstance.h"
+
+#include "windows/ProtocoleInstance.h"
+
+#include <QLocalSocket>
+#include <QtEndian>
+
+namespace windows {
+
+namespace {
+
+constexpr int DelaiConnexionMs = 1000;
+constexpr int DelaiReponseMs = 5000;
+
+} // namespace
+
+bool TransmetFichier(const QString& chemin, const QString& fichier)
+{
+    const QByteArray texte = fichier.toUtf8();
+    if (chemin.isEmpty() || static_cast<quint32>(texte.size()) > TailleMaxFichierTransmis)
+        return false;
+    QLocalSocket canal;
+    canal.connectToServer(chemin);
+    if (!canal.waitForConnected(DelaiConnexionMs))
+        return false;
+    char taille[4];
+    qToBigEndian<quint32>(static_cast<quint32>(texte.size()), taille);
+    canal.write(taille, sizeof taille);
+    canal.write(texte);
+    canal.flush();
+    // Waiting for the answer also sends whatever the flush left.
+    while (canal.bytesAvailable() < 1) {
+        if (!canal.waitForReadyRead(DelaiReponseMs))
+            return false;
+    }
+    char reponse = 0;
+    return canal.read(&reponse, 1) == 1 && reponse == AccuseReception;
+}
+
+} // namespace windows

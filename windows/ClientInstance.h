@@ -1,0 +1,12 @@
+#pragma once
+// The sending end of the instance channel: a later `tavren FICHIER` hands its file to
+// the Tavren already running on the same settings instead of opening a second window.
+#include <QString>
+
+namespace windows {
+
+// Hands `fichier` to the Tavren listening at `chemin` and waits, a few seconds at most,
+// for it to acknowledge. False when no Tavren takes it: the caller opens its own window.
+bool TransmetFichier(const QString& chemin, const QString& fichier);
+
+} // namespace windows

@@ -1,0 +1,82 @@
+#include "workspace/FichierDemande.h"
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "workspace/Echecs.h"
+
+#include <cctype>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace workspace {
+
+namespace {
+
+bool CheminWindows(std::string_view argument)
+{
+    return argument.size() >= 2 && std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':';
+}
+
+std::string RepertoireCourant()
+{
+    char tampon[PATH_MAX];
+    return ::getcwd(tampon, sizeof tampon) ? std::string(tampon) : std::string("/");
+}
+
+// The Windows twin of a Linux path that names something on disk.
+std::string DepuisLinux(const std::string& argument)
+{
+    std::string posix = argument;
+    if (posix.front() != '/')
+        posix = RepertoireCourant() + "/" + posix;
+    if (posix.find('\0') != std::string::npos)
+        throw Echec("Nom de fichier incorrect : " + argument);
+    struct stat st {};
+    if (::stat(posix.c_str(), &st) != 0)
+        throw Echec("Fichier introuvable : " + argument);
+    if (S_ISDIR(st.st_mode))
+        throw Echec("Ce n'est pas un fichier mais un dossier : " + argument);
+    std::string windows;
+    if (!platform::FromPosixPath(posix, windows))
+        throw Echec("Aucun lecteur ne donne accès au fichier " + argument);
+    return windows;
+}
+
+} // namespace
+
+std::string FichierATransmettre(std::string_view argument)
+{
+    if (argument.empty() || argument.front() == '/')
+        return std::string(argument);
+    if (CheminWindows(argument)) {
+        std::string complet;
+        return platform::GetFullPathName(argument, complet) == 0 ? complet : std::string(argument);
+    }
+    return RepertoireCourant() + "/" + std::string(argument);
+}
+
+std::string FichierDemande(std::string_view argument)
+{
+    const std::string texte(argument);
+    if (texte.empty())
+        throw Echec("Aucun fichier indiqué");
+    std::string fichier;
+    if (CheminWindows(texte)) {
+        if (platform::GetFullPathName(texte, fichier) != 0)
+            throw Echec("Nom de fichier incorrect : " + texte);
+    } else {
+        fichier = DepuisLinux(texte);
+    }
+    const std::uint32_t attributs = platform::GetFileAttributes(fichier);
+    if (attributs == platform::attr::Invalid)
+        throw Echec("Fichier introuvable : " + texte);
+    if (attributs & platform::attr::Directory)
+        throw Echec("Ce n'est pas un fichier mais un dossier : " + texte);
+    if (!platform::MatchesMask(platform::ExtractFileName(fichier), "*.xml"))
+        throw Echec("Ce n'est pas un fichier source .xml : " + texte);
+    return fichier;
+}
+
+} // namespace workspace
