@@ -2,10 +2,11 @@
 
 #include "controls/models/DriveModel.h"
 #include "controls/models/FileListModel.h"
+#include "controls/models/FileListing.h"
 #include "controls/models/FolderPath.h"
+#include "controls/models/FolderRead.h"
 #include "controls/models/Listener.h"
 #include "controls/models/NoCaseOrder.h"
-#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "workspace/Echecs.h"
 
@@ -31,11 +32,17 @@ std::vector<std::string> Elements(const std::string& folder)
     return parts;
 }
 
+// What the folder list needs of a listing: which entries are folders, which are hidden.
+constexpr std::uint32_t FolderListNeeds = platform::attr::Directory | platform::attr::Hidden;
+
 } // namespace
 
 DirectoryModel::DirectoryModel()
 {
-    Load(platform::GetCurrentDirectory());
+    std::string folder = platform::GetCurrentDirectory();
+    std::vector<platform::FindData> found;
+    ReadFolder(folder, found, FolderListNeeds);
+    Load(std::move(folder), found);
 }
 
 DirectoryModel::~DirectoryModel()
@@ -55,23 +62,25 @@ void DirectoryModel::SetDirectory(std::string_view path)
         return;
     if (int code = platform::SetCurrentDirectory(folder))
         throw workspace::EchecDossier(code);
-    Load(folder);
+    // One listing for both lists: with what the file list needs to tell its entries apart.
+    std::uint32_t needed = FolderListNeeds | (fileList_ ? NeededAttributes(fileList_->fileType_) : 0);
+    std::vector<platform::FindData> found;
+    int code = ReadFolder(folder, found, needed);
+    Load(folder, found);
     if (drive_)
         drive_->Follow(directory_[0]);
     if (fileList_)
-        fileList_->SetDirectory(directory_);
+        fileList_->Take(directory_, code, found);
 }
 
-void DirectoryModel::Load(std::string folder)
+void DirectoryModel::Load(std::string folder, const std::vector<platform::FindData>& found)
 {
-    std::vector<platform::FindData> found;
     // A folder that can be entered but not read shows no sub-folders.
-    platform::FindFiles(folder, found, platform::attr::Directory | platform::attr::Hidden);
     std::vector<std::string> names;
-    for (platform::FindData& f : found) {
+    for (const platform::FindData& f : found) {
         constexpr std::uint32_t unseen = platform::attr::Hidden | platform::attr::System;
         if ((f.attributes & platform::attr::Directory) && !(f.attributes & unseen))
-            names.push_back(std::move(f.name));
+            names.push_back(f.name);
     }
     ApplyOrder(names, NoCaseOrder(names));
 

@@ -1,6 +1,8 @@
 #pragma once
 // The behaviour of a folder list (TDirectoryListBox): its current folder and the rows it
 // shows, its moves, and its links to a drive box and a file list.
+#include "platform/Files.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,10 +36,10 @@ public:
     const std::string& Directory() const { return directory_; }
 
     // Moves to a folder: an empty path or the folder already shown does nothing.
-    // Makes it the process's current folder (platform::SetCurrentDirectory), then the
-    // drive box follows its letter and the file list reads it. Throws
-    // workspace::EchecDossier with the code of a folder that cannot be entered, before
-    // anything has changed.
+    // Makes it the process's current folder (platform::SetCurrentDirectory), reads it
+    // once, then the drive box follows its letter and the file list shows it from that
+    // same listing. Throws workspace::EchecDossier with the code of a folder that cannot
+    // be entered, before anything has changed.
     void SetDirectory(std::string_view path);
 
     // The rows: the root and each ancestor (open), the current folder, then its
@@ -48,8 +50,8 @@ public:
     // The folder a row stands for.
     std::string PathOf(int row) const;
 
-    // The links. Linking a file list makes it read this folder at once; linking a drive
-    // box makes it show this folder's drive. nullptr unlinks.
+    // The links. Linking a file list makes it show this folder (read when the list is
+    // looked at); linking a drive box makes it show this folder's drive. nullptr unlinks.
     void SetFileList(FileListModel* list);
     FileListModel* FileList() const { return fileList_; }
     void SetDriveModel(DriveModel* drive);
@@ -58,7 +60,8 @@ public:
 private:
     friend class FileListModel;
     friend class DriveModel;
-    void Load(std::string folder);
+    // Shows a folder from its listing; the sub-folder names are copied out of it.
+    void Load(std::string folder, const std::vector<platform::FindData>& found);
 
     std::string directory_;
     std::vector<FolderRow> rows_;

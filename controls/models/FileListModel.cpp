@@ -3,23 +3,27 @@
 #include "controls/models/DirectoryModel.h"
 #include "controls/models/FileType.h"
 #include "controls/models/FolderPath.h"
+#include "controls/models/FolderRead.h"
 #include "controls/models/Listener.h"
+#include "controls/models/NoCaseOrder.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/Text.h"
 #include "platform/WinError.h"
 #include "workspace/Echecs.h"
+
+#include <algorithm>
 
 namespace controls {
 
 namespace {
 
-// Why a remembered file cannot be pointed at: 0 when it is there. A missing file, or a
-// missing folder whose own parent is there, is 2; a folder further up missing too is 3.
-int RememberedFileError(const std::string& file, const std::string& folder)
+// Why a remembered file cannot be pointed at: 0 when it is there, with its attributes. A
+// missing file, or a missing folder whose own parent is there, is 2; a folder further up
+// missing too is 3.
+int RememberedFileError(const std::string& file, const std::string& folder, std::uint32_t& attributes)
 {
     int error = 0;
-    std::uint32_t attributes = platform::GetFileAttributes(file, &error);
+    attributes = platform::GetFileAttributes(file, &error);
     if (attributes != platform::attr::Invalid)
         return (attributes & platform::attr::Directory) ? platform::err::FileNotFound : 0;
     if (error != platform::err::PathNotFound)
@@ -34,9 +38,9 @@ int RememberedFileError(const std::string& file, const std::string& folder)
 } // namespace
 
 FileListModel::FileListModel()
-    : patterns_(SplitMask(mask_)), fileType_(FileType::Normal)
+    : patterns_(SplitMask(mask_)), fileType_(FileType::Normal),
+      directory_(platform::GetCurrentDirectory())
 {
-    Read(platform::GetCurrentDirectory());
 }
 
 FileListModel::~FileListModel()
@@ -49,13 +53,13 @@ void FileListModel::SetMask(std::string_view mask)
 {
     mask_ = mask;
     patterns_ = SplitMask(mask_);
-    Read(directory_);
+    ReadLater(directory_);
 }
 
 void FileListModel::SetFileType(std::uint32_t fileType)
 {
     fileType_ = fileType;
-    Read(directory_);
+    ReadLater(directory_);
 }
 
 void FileListModel::SetDirectory(std::string_view path)
@@ -63,20 +67,56 @@ void FileListModel::SetDirectory(std::string_view path)
     std::string folder;
     if (int code = FullFolderPath(path, folder))
         throw workspace::EchecDossier(code);
-    Read(std::move(folder));
+    ReadLater(std::move(folder));
 }
 
-void FileListModel::Read(std::string folder)
+void FileListModel::ReadLater(std::string folder)
 {
-    std::vector<FileEntry> entries;
-    ReadListing(folder, patterns_, fileType_, entries);   // unreadable: an empty list
     if (listener_)
         listener_->AboutToReset();
     directory_ = std::move(folder);
-    entries_ = std::move(entries);
+    std::vector<platform::FindData>().swap(entries_);
+    unread_ = true;
     selected_ = -1;
     if (listener_)
         listener_->Reset();
+}
+
+void FileListModel::Take(std::string folder, int code, std::vector<platform::FindData>& found)
+{
+    if (listener_)
+        listener_->AboutToReset();
+    directory_ = std::move(folder);
+    std::vector<platform::FindData>().swap(entries_);
+    if (code == 0) {   // unreadable: an empty list
+        SelectEntries(found, patterns_, fileType_);
+        entries_.swap(found);
+    }
+    unread_ = false;
+    selected_ = -1;
+    if (listener_)
+        listener_->Reset();
+}
+
+void FileListModel::Reread()
+{
+    std::vector<platform::FindData> found;
+    int code = ReadFolder(directory_, found, NeededAttributes(fileType_));
+    Take(directory_, code, found);
+}
+
+void FileListModel::ListNow() const
+{
+    // Announced as replaced when it was made unread; the view that asks now gets the
+    // fresh entries at once.
+    unread_ = false;
+    ReadListing(directory_, patterns_, fileType_, entries_);   // unreadable: empty
+}
+
+Glyph FileListModel::GlyphAt(int row) const
+{
+    const platform::FindData& entry = Entries()[static_cast<std::size_t>(row)];
+    return GlyphFor(entry.name, entry.attributes);
 }
 
 void FileListModel::SelectedByUser(int row)
@@ -95,17 +135,31 @@ std::string FileListModel::FileName() const
 {
     if (selected_ < 0)
         return {};
-    return JoinPath(directory_, Entry(selected_).text);
+    return JoinPath(directory_, Text(selected_));
 }
 
 int FileListModel::Find(std::string_view text) const
 {
+    bool exact = false;
+    return Find(text, exact);
+}
+
+int FileListModel::Find(std::string_view text, bool& exact) const
+{
+    // The entries are in NoCaseKeys order: those equal to the text without regard to
+    // case stand together, found by halving.
+    const std::vector<platform::FindData>& entries = Entries();
+    auto first = std::lower_bound(entries.begin(), entries.end(), text,
+                                  [](const platform::FindData& e, std::string_view t) {
+                                      return CompareFolded(e.name, t) < 0;
+                                  });
+    exact = false;
     int noCase = -1;
-    for (int row = 0; row < Count(); ++row) {
-        const std::string& entry = Entry(row).text;
-        if (entry == text)
-            return row;
-        if (noCase < 0 && platform::EqualsNoCase(entry, text))
+    for (auto e = first; e != entries.end() && CompareFolded(e->name, text) == 0; ++e) {
+        int row = static_cast<int>(e - entries.begin());
+        if (e->name == text)
+            return exact = true, row;
+        if (noCase < 0)
             noCase = row;
     }
     return noCase;
@@ -125,17 +179,26 @@ void FileListModel::SetFileName(std::string_view path)
     if (int code = FullFolderPath(platform::ExtractFilePath(file), folder))
         throw workspace::EchecDossier(code);
     std::string name(platform::ExtractFileName(file));
-    if (int code = RememberedFileError(file, folder))
+    std::uint32_t attributes = 0;
+    if (int code = RememberedFileError(file, folder, attributes))
         throw workspace::EchecDossier(code);
 
-    // A folder list that does not move does not read us again, and the file may be
-    // newer than our listing: read in that case too.
+    // A folder list that moves hands us the listing it reads now, after the check.
     bool listMoves = dirList_ && dirList_->Directory() != folder;
     if (dirList_)
         dirList_->SetDirectory(folder);
-    if (!listMoves)
-        Read(folder);
-    Select(Find(name));
+    if (directory_ != folder)
+        ReadLater(folder);
+    bool readAfterCheck = listMoves || unread_;
+    bool exact = false;
+    int row = Find(name, exact);
+    // A listing made before the file was there lacks it: one equal but for case does not
+    // stand for it, a name the list would not show anyway is not worth a read.
+    if (!exact && !readAfterCheck && Admits(fileType_, attributes) && MatchesAny(name, patterns_)) {
+        Reread();
+        row = Find(name, exact);
+    }
+    Select(row);
 }
 
 } // namespace controls

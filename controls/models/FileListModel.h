@@ -1,6 +1,10 @@
 #pragma once
 // The behaviour of a file list (TFileListBox): its folder, mask and FileType, the
 // entries it shows, its selection, and pointing it at a remembered file.
+//
+// The folder is read when the entries are next looked at (Count, Text, Find, a
+// selection), so a list set up step by step (folder, mask, FileType, link) reads it
+// once; a linked folder list that moves hands over the listing it read itself.
 #include "controls/models/FileListing.h"
 
 #include <cstdint>
@@ -15,7 +19,7 @@ class ModelListener;
 
 class FileListModel {
 public:
-    // Mask "*.*", FileType Normal, reading the process's current folder.
+    // Mask "*.*", FileType Normal, on the process's current folder.
     FileListModel();
     ~FileListModel();
     FileListModel(const FileListModel&) = delete;
@@ -23,20 +27,24 @@ public:
 
     void SetListener(ModelListener* listener) { listener_ = listener; }
 
-    // Each reads the folder again (and so clears the selection).
+    // Each has the folder read again (and so clears the selection).
     void SetMask(std::string_view mask);
     const std::string& Mask() const { return mask_; }
     void SetFileType(std::uint32_t fileType);
     std::uint32_t FileType() const { return fileType_; }
 
     const std::string& Directory() const { return directory_; }
-    // Reads a folder (as a linked folder list does on each move) and clears the
-    // selection. A folder that cannot be read lists nothing. Throws
-    // workspace::EchecDossier only for a path that is not a valid name, changing nothing.
+    // Shows a folder, read afresh, and clears the selection. A folder that cannot be
+    // read lists nothing. Throws workspace::EchecDossier only for a path that is not a
+    // valid name, changing nothing.
     void SetDirectory(std::string_view path);
 
-    int Count() const { return static_cast<int>(entries_.size()); }
-    const FileEntry& Entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+    // Whether the folder shown has been listed yet (looking at the entries lists it).
+    bool Listed() const { return !unread_; }
+    int Count() const { return static_cast<int>(Entries().size()); }
+    // What a row shows: its text (the name, "[name]" for a folder) and its picture.
+    const std::string& Text(int row) const { return Entries()[static_cast<std::size_t>(row)].name; }
+    Glyph GlyphAt(int row) const;
 
     // The selected row, -1 for none.
     int Selected() const { return selected_; }
@@ -53,9 +61,11 @@ public:
     // does nothing. The folder and the file are checked first: a missing file or folder
     // throws workspace::EchecDossier(2), a folder further up missing too (3), before
     // anything changes. Then the linked folder list (and its drive box) moves to the
-    // file's folder, the list reads it, and the file's entry is selected (the exact
-    // name first, else one equal without regard to case). The folder list's failure to
-    // enter the folder is thrown as it comes.
+    // file's folder, and the file's entry is selected (the exact name first, else one
+    // equal without regard to case). The entry is looked up in the listing the list
+    // holds; the folder is read again only when that listing was made before the file
+    // was found there and lacks it although the mask and FileType show it. The folder
+    // list's failure to enter the folder is thrown as it comes.
     void SetFileName(std::string_view path);
 
     // The row showing this text (exact first, else without regard to case), or -1.
@@ -65,13 +75,27 @@ public:
 
 private:
     friend class DirectoryModel;
-    void Read(std::string folder);
+    // The folder to show, to be read when looked at.
+    void ReadLater(std::string folder);
+    // The folder to show and its listing, read (with code) by the linked folder list
+    // with our NeededAttributes.
+    void Take(std::string folder, int code, std::vector<platform::FindData>& found);
+    void Reread();
+    const std::vector<platform::FindData>& Entries() const
+    {
+        if (unread_)
+            ListNow();
+        return entries_;
+    }
+    void ListNow() const;
+    int Find(std::string_view text, bool& exact) const;
 
     std::string mask_ = "*.*";
     std::vector<std::string> patterns_;
     std::uint32_t fileType_;
     std::string directory_;
-    std::vector<FileEntry> entries_;
+    mutable std::vector<platform::FindData> entries_;   // see SelectEntries
+    mutable bool unread_ = true;   // entries_ is empty and directory_ is still to be read
     int selected_ = -1;
     ModelListener* listener_ = nullptr;
     DirectoryModel* dirList_ = nullptr;

@@ -1,9 +1,11 @@
 #include "controls/models/FileListing.h"
 
 #include "controls/models/FileType.h"
+#include "controls/models/FolderRead.h"
 #include "controls/models/NoCaseOrder.h"
-#include "platform/Files.h"
 #include "platform/Text.h"
+
+#include <algorithm>
 
 namespace controls {
 
@@ -132,31 +134,49 @@ Glyph GlyphFor(std::string_view name, std::uint32_t attributes)
     return Glyph::Document;
 }
 
-int ReadListing(std::string_view folder, const std::vector<std::string>& patterns,
-                std::uint32_t fileType, std::vector<FileEntry>& entries)
+void SelectEntries(std::vector<platform::FindData>& entries, const std::vector<std::string>& patterns,
+                   std::uint32_t fileType)
 {
-    entries.clear();
-    std::vector<platform::FindData> found;
-    if (int code = platform::FindFiles(folder, found, NeededAttributes(fileType)))
-        return code;
+    const std::size_t listed = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const platform::FindData& f) {
+                                     return !Admits(fileType, f.attributes) || !MatchesAny(f.name, patterns);
+                                 }),
+                  entries.end());
+    // Room past the entries read was never written and holds no memory; the room of
+    // entries left out was, and is given back when it is the larger part or cheap to.
+    constexpr std::size_t CheapToMove = 4096;
+    if (entries.size() < listed / 2 || entries.size() < CheapToMove)
+        entries.shrink_to_fit();
 
-    // One pass over the names while they are fresh: filter, picture, key.
-    entries.reserve(found.size());
-    NoCaseKeys keys;
-    keys.Reserve(found.size(), found.size() * 24);
-    for (platform::FindData& f : found) {
-        if (!Admits(fileType, f.attributes) || !MatchesAny(f.name, patterns))
-            continue;
-        Glyph glyph = GlyphFor(f.name, f.attributes);
-        if (f.attributes & platform::attr::Directory)
-            entries.push_back({'[' + f.name + ']', glyph});
-        else
-            entries.push_back({std::move(f.name), glyph});
-        keys.Add(entries.back().text);
+    std::size_t tailBytes = 0;
+    for (platform::FindData& f : entries) {
+        if (f.attributes & platform::attr::Directory) {
+            f.name.insert(f.name.begin(), '[');
+            f.name += ']';
+        }
+        tailBytes += TailBytes(f.name);
     }
-    ApplyOrder(entries, keys.Order([&entries](std::uint32_t a, std::uint32_t b) {
-        return entries[a].text < entries[b].text;
-    }));
+    std::vector<std::uint32_t> order;
+    {
+        // The keys' memory goes back before the entries are put in order.
+        NoCaseKeys keys;
+        keys.Reserve(entries.size(), tailBytes);
+        for (const platform::FindData& f : entries)
+            keys.Add(f.name);
+        order = keys.Order([&entries](std::uint32_t a, std::uint32_t b) {
+            return entries[a].name < entries[b].name;
+        });
+    }
+    ApplyOrder(entries, std::move(order));
+}
+
+int ReadListing(std::string_view folder, const std::vector<std::string>& patterns,
+                std::uint32_t fileType, std::vector<platform::FindData>& entries)
+{
+    if (int code = ReadFolder(folder, entries, NeededAttributes(fileType)))
+        return code;
+    SelectEntries(entries, patterns, fileType);
     return 0;
 }
 

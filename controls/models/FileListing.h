@@ -2,6 +2,12 @@
 // What a file list shows of a folder: the entries whose names match its mask and whose
 // attributes its FileType admits, as texts ("[name]" for folders), sorted without
 // regard to case.
+//
+// The entries are kept as the folder's listing gave them (platform::FindData), each
+// name made the text shown: a list of 100,000 entries costs the listing's own memory
+// and nothing more, and its picture follows from its text and attributes (GlyphFor).
+#include "platform/Files.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,11 +16,6 @@
 namespace controls {
 
 enum class Glyph : std::uint8_t { Folder, Program, Document };
-
-struct FileEntry {
-    std::string text;   // the name as on disk, or "[name]" for a folder
-    Glyph glyph = Glyph::Document;
-};
 
 // The patterns of a mask such as "*.xml;bglcomp.*": split at ';', blanks around each
 // dropped, empty ones left out. A mask with no pattern at all means "*.*".
@@ -38,9 +39,16 @@ std::uint32_t NeededAttributes(std::uint32_t fileType);
 // (any case), document picture on the rest.
 Glyph GlyphFor(std::string_view name, std::uint32_t attributes);
 
-// Reads the listing of a folder (a Windows path). Returns 0, or the folder's code
-// with `entries` left empty.
+// Makes a folder's listing (read with at least the NeededAttributes of the FileType)
+// what a file list shows, in place: the admitted entries only, each name made the text
+// shown (the name as on disk, "[name]" for a folder), sorted. A listing of which less
+// than half is shown gives back the room of the rest.
+void SelectEntries(std::vector<platform::FindData>& entries, const std::vector<std::string>& patterns,
+                   std::uint32_t fileType);
+
+// Reads the listing of a folder (a Windows path) and selects its entries. Returns 0, or
+// the folder's code with `entries` left empty.
 int ReadListing(std::string_view folder, const std::vector<std::string>& patterns,
-                std::uint32_t fileType, std::vector<FileEntry>& entries);
+                std::uint32_t fileType, std::vector<platform::FindData>& entries);
 
 } // namespace controls

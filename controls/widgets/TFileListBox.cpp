@@ -18,9 +18,9 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent)
                                      GlyphPicture(style(), Glyph::Document)};
     RowModel::Source source;
     source.count = [this] { return model_.Count(); };
-    source.text = [this](int row) -> const std::string& { return model_.Entry(row).text; };
+    source.text = [this](int row) -> const std::string& { return model_.Text(row); };
     source.icon = [this, pictures](int row) {
-        return showGlyphs_ ? pictures[static_cast<std::size_t>(model_.Entry(row).glyph)] : QIcon();
+        return showGlyphs_ ? pictures[static_cast<std::size_t>(model_.GlyphAt(row))] : QIcon();
     };
     rows_ = new RowModel(std::move(source), this);
     delegate_ = new RowDelegate(this);
@@ -49,7 +49,9 @@ void TFileListBox::SetShowGlyphs(bool show)
     if (show == showGlyphs_)
         return;
     showGlyphs_ = show;
-    rows_->PicturesChanged();
+    // Entries not read yet show no picture to repaint; counting them would read them.
+    if (model_.Listed())
+        rows_->PicturesChanged();
 }
 
 void TFileListBox::SetItemHeight(int pixels)

@@ -25,7 +25,8 @@ public:
     void SetShowGlyphs(bool show);
     void SetItemHeight(int pixels);
     std::string Directory() const;
-    // Reads that folder and clears the selection (without OnClick).
+    // Shows that folder, read when the view next asks for its rows, and clears the
+    // selection (without OnClick).
     void SetDirectory(const std::string& path);
     // Folder + "\" (not doubled at a root) + entry text; "" when nothing is selected.
     std::string FileName() const;

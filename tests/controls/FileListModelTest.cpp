@@ -46,7 +46,7 @@ TEST_F(FileListModelTest, PointsAtARememberedFile)
     EXPECT_EQ(box.Drive(), 'C');
     EXPECT_EQ(files.Directory(), "C:\\Scn\\Src");
     ASSERT_GE(files.Selected(), 0);
-    EXPECT_EQ(files.Entry(files.Selected()).text, "Tower.xml");
+    EXPECT_EQ(files.Text(files.Selected()), "Tower.xml");
     EXPECT_EQ(files.FileName(), "C:\\Scn\\Src\\Tower.xml");
     EXPECT_EQ(heard.programSelections, 1);
 }

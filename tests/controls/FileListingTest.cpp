@@ -130,11 +130,11 @@ protected:
     }
     std::vector<std::string> Texts(std::string_view mask, std::uint32_t fileType)
     {
-        std::vector<FileEntry> entries;
+        std::vector<platform::FindData> entries;
         EXPECT_EQ(ReadListing("C:\\Src", SplitMask(mask), fileType, entries), 0);
         std::vector<std::string> texts;
-        for (const FileEntry& e : entries)
-            texts.push_back(e.text);
+        for (const platform::FindData& e : entries)
+            texts.push_back(e.name);
         return texts;
     }
     testsupport::TempDrives drives;
@@ -172,21 +172,22 @@ TEST_F(ListingOnDisk, ReadOnlyAloneNeedsTheRealAttribute)
 
 TEST_F(ListingOnDisk, GlyphsOnEntries)
 {
-    std::vector<FileEntry> entries;
+    std::vector<platform::FindData> entries;
     ASSERT_EQ(ReadListing("C:\\Src", SplitMask("*.exe;*.xml;Plain"),
                           FileType::Directory | FileType::Normal, entries), 0);
     ASSERT_EQ(entries.size(), 7u);
-    EXPECT_EQ(entries[0].text, "[Plain]");
-    EXPECT_EQ(entries[0].glyph, Glyph::Folder);
-    EXPECT_EQ(entries[2].text, "Airport.XML");
-    EXPECT_EQ(entries[2].glyph, Glyph::Document);
-    EXPECT_EQ(entries[4].text, "BGLComp.exe");
-    EXPECT_EQ(entries[4].glyph, Glyph::Program);
+    auto glyph = [&entries](std::size_t i) { return GlyphFor(entries[i].name, entries[i].attributes); };
+    EXPECT_EQ(entries[0].name, "[Plain]");
+    EXPECT_EQ(glyph(0), Glyph::Folder);
+    EXPECT_EQ(entries[2].name, "Airport.XML");
+    EXPECT_EQ(glyph(2), Glyph::Document);
+    EXPECT_EQ(entries[4].name, "BGLComp.exe");
+    EXPECT_EQ(glyph(4), Glyph::Program);
 }
 
 TEST_F(ListingOnDisk, FolderThatCannotBeReadGivesItsCode)
 {
-    std::vector<FileEntry> entries{{"stale", Glyph::Document}};
+    std::vector<platform::FindData> entries{{"stale", attr::Archive}};
     EXPECT_NE(ReadListing("C:\\Missing", {"*.*"}, FileType::Normal, entries), 0);
     EXPECT_TRUE(entries.empty());
     EXPECT_NE(ReadListing("C:\\Src\\tower.xml", {"*.*"}, FileType::Normal, entries), 0);

@@ -5,6 +5,8 @@
 #include "support/TempDrives.h"
 #include "workspace/Echecs.h"
 
+#include "../controls/ReadCount.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -151,6 +153,81 @@ TEST_F(PickersTest, ProgramSelectionsNeverFireOnClick)
     EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
     files->SetMask("*.txt");
     EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(PickersTest, MoveReadsItsFolderOnceForBothViews)
+{
+    QSignalSpy clicks(files, &TFileListBox::OnClick);
+    testsupport::ReadCount reads;
+    QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, {}, Centre(dirs, RowOf(dirs, "Models")));
+    QImage painted = window->grab().toImage();   // both views lay out and paint their rows
+    EXPECT_FALSE(painted.isNull());
+    EXPECT_EQ(files->model()->rowCount(), 1);
+    EXPECT_EQ(RowOf(files, "Hall.xml"), 0);
+    EXPECT_EQ(dirs->model()->rowCount(), 4);   // C:\, Scn, Src, Models
+    EXPECT_EQ(reads.Of("C:\\Scn\\Src\\Models"), 1);
+    EXPECT_EQ(reads.Total(), 1);
+    // Pointing at a file of the folder shown reads nothing and selects its row.
+    files->SetFileName("C:\\Scn\\Src\\Models\\Hall.xml");
+    EXPECT_EQ(files->selectionModel()->selectedIndexes().value(0).data().toString(), "Hall.xml");
+    EXPECT_EQ(reads.Total(), 1);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(PickersTest, ViewShowsWhatANewMaskOrFileTypeLists)
+{
+    static const struct {
+        const char* mask;
+        std::uint32_t fileType;
+        QStringList shown;
+    } cases[] = {
+        {"*.txt", FileType::Normal, {"notes.txt"}},
+        {"*.exe.xml;t*", FileType::Normal, {"Run.exe.xml", "taxiway.xml", "Tower.xml"}},
+        {"*", FileType::Directory, {"[Models]", "[Textures]"}},
+        {"*.none", FileType::Normal, {}},
+    };
+    for (const auto& c : cases) {
+        files->SetMask(c.mask);
+        files->SetFileType(c.fileType);
+        testsupport::ReadCount reads;
+        QApplication::processEvents();   // the view lays out again, and reads
+        QStringList shown;
+        for (int i = 0; i < files->model()->rowCount(); ++i)
+            shown << files->model()->index(i, 0).data().toString();
+        EXPECT_EQ(shown, c.shown) << c.mask;
+        EXPECT_EQ(reads.Total(), 1) << c.mask;
+    }
+}
+
+TEST_F(PickersTest, RememberedFileHiddenByTheMaskSelectsNoRow)
+{
+    QSignalSpy clicks(files, &TFileListBox::OnClick);
+    files->SetFileName("C:\\Scn\\Src\\Tower.xml");
+    testsupport::ReadCount reads;
+    files->SetFileName("C:\\Scn\\Src\\notes.txt");
+    EXPECT_EQ(files->FileName(), "");
+    EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(reads.Total(), 0);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(PickersTest, ListSetUpStepByStepReadsItsFolderOnceShown)
+{
+    testsupport::ReadCount reads;
+    TFileListBox list;
+    list.SetDirectory("C:\\Scn\\Src");
+    list.SetMask("*.xml;*.txt");
+    list.SetFileType(FileType::Normal);
+    list.SetShowGlyphs(true);
+    list.SetItemHeight(16);
+    EXPECT_EQ(reads.Total(), 0);
+    list.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_FALSE(list.grab().toImage().isNull());
+    EXPECT_EQ(list.model()->rowCount(), 7);
+    EXPECT_FALSE(list.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(reads.Of("C:\\Scn\\Src"), 1);
+    EXPECT_EQ(reads.Total(), 1);
 }
 
 TEST_F(PickersTest, FocusAloneSelectsNothing)

@@ -1,0 +1,31 @@
+#include "controls/models/FolderRead.h"
+
+#include <utility>
+
+namespace controls {
+
+namespace {
+
+FolderReadWatcher watcher;
+
+// Room for the entries of a large folder, made before the read: the listing then never
+// moves its entries to grow (each move writes them all again to fresh memory), and the
+// room past the last entry is never written, so it holds no memory.
+constexpr std::size_t RoomForEntries = std::size_t{1} << 18;
+
+} // namespace
+
+int ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed)
+{
+    if (watcher)
+        watcher(folder);
+    found.reserve(RoomForEntries);
+    return platform::FindFiles(folder, found, needed);
+}
+
+FolderReadWatcher WatchFolderReads(FolderReadWatcher next)
+{
+    return std::exchange(watcher, std::move(next));
+}
+
+} // namespace controls

@@ -1,0 +1,23 @@
+#pragma once
+// The one place the pickers read a folder. A folder list that moves reads its new folder
+// once here and hands the entries to its linked file list, so a move costs one listing
+// of the folder whatever the number of linked pickers.
+#include "platform/Files.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace controls {
+
+// platform::FindFiles: the entries of a folder (a Windows path), unsorted, with the
+// attribute bits `needed` exact. Returns 0, or the folder's code with `found` empty.
+int ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
+
+// Told the folder of each ReadFolder before it is read; empty for none. The pickers
+// live on one thread: set it there. Returns the one it replaces.
+using FolderReadWatcher = std::function<void(std::string_view folder)>;
+FolderReadWatcher WatchFolderReads(FolderReadWatcher watcher);
+
+} // namespace controls
