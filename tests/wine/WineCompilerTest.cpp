@@ -42,6 +42,8 @@ protected:
     {
         if (!fs::exists(fs::path(TAVREN_WINE_PREFIX) / "system.reg"))
             GTEST_SKIP() << "no Wine prefix: Wine is not installed here";
+        if (!fs::exists(fs::path(TAVREN_STANDINS) / "standin64.exe"))
+            GTEST_SKIP() << "no stand-in: the mingw-w64 compilers are not installed here";
         fs::create_directories(sources);
         fs::create_directories(dest);
         fs::create_directories(dir.Path() / "home");
@@ -95,8 +97,6 @@ protected:
 TEST_F(WineCompilerTest, A64BitCompilerBuildsAndTheTargetIsCopiedByteForByte)
 {
     const std::string comp = Compilateur(64);
-    if (comp.empty())
-        GTEST_SKIP() << "no 64-bit mingw-w64 compiler";
     Source("Tour é 1.xml", "ok\n<scenery>é</scenery>\n");
     Lance(comp);
 
@@ -138,8 +138,6 @@ TEST_F(WineCompilerTest, A32BitCompilerBuildsWhereThisSystemRuns32BitCodeAndOthe
 TEST_F(WineCompilerTest, AFailingCompilersMessagesReachTheBoxTheJournalAndTheLog)
 {
     const std::string comp = Compilateur(64);
-    if (comp.empty())
-        GTEST_SKIP() << "no 64-bit mingw-w64 compiler";
     Source("Tour.xml", "echec\n");
     Lance(comp);
 
@@ -167,8 +165,6 @@ TEST_F(WineCompilerTest, AFailingCompilersMessagesReachTheBoxTheJournalAndTheLog
 TEST_F(WineCompilerTest, FiftyMegabytesOfOutputDoNotStallTheCompiler)
 {
     const std::string comp = Compilateur(64);
-    if (comp.empty())
-        GTEST_SKIP() << "no 64-bit mingw-w64 compiler";
     Source("Tour.xml", "flot\n");
     Lance(comp);
 
@@ -187,8 +183,6 @@ TEST_F(WineCompilerTest, FiftyMegabytesOfOutputDoNotStallTheCompiler)
 TEST_F(WineCompilerTest, CancellingStopsTheWindowsCompiler)
 {
     const std::string comp = Compilateur(64);
-    if (comp.empty())
-        GTEST_SKIP() << "no 64-bit mingw-w64 compiler";
     Source("Tour.xml", "attente\n");
     fenetre.annuleApres = 4;
     Lance(comp);
