@@ -21,6 +21,7 @@
 #include "support/TempDrives.h"
 #include "windows/TFich_Options.h"
 #include "windows/TFiche_Choix.h"
+#include "PremiereImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -246,18 +247,6 @@ long long MonotonicNs()
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// Notes the first paint of a window.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* w) { w->installEventFilter(this); }
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 // The peak resident memory of this process's image, in KiB (0 if unknown).
 long PeakResidentKiB()
@@ -277,11 +266,11 @@ long PeakResidentKiB()
     ::alarm(60);
     QApplication app(argc, argv);
     windows::TFiche_Choix window;
-    FirstPaint seen(&window);
+    bench::PremiereImage seen(&window);
     window.show();
     windows::TFich_Options options(&window);
     window.SetFichOptions(&options);
-    while (!seen.painted)
+    while (!seen.peinte)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const long long paintedAt = MonotonicNs();
     auto* list = window.findChild<controls::TFileListBox*>(QStringLiteral("ListFichiers"));

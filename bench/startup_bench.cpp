@@ -10,6 +10,7 @@
 #include "windows/TFiche_Choix.h"
 
 #include "FenetreNue.h"
+#include "PremiereImage.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -18,19 +19,9 @@
 
 namespace {
 
-// Processes events until the window has painted once.
-class PremiereImage : public QObject {
-public:
-    explicit PremiereImage(QWidget* w) { w->installEventFilter(this); }
-    bool peinte = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            peinte = true;
-        return false;
-    }
-};
+using bench::PremiereImage;
 
+// Processes events until the window has painted once.
 void AttendPremiereImage(QWidget* w, PremiereImage& guet)
 {
     while (!guet.peinte) {

@@ -6,9 +6,11 @@
 #include "controls/widgets/TFileListBox.h"
 #include "platform/Profile.h"
 #include "support/TempDrives.h"
+#include "windows/TFiche_Choix.h"
 
 #include <QLabel>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 namespace testsupport {
@@ -20,6 +22,14 @@ inline void EcritReglages(const TempDrives& lecteurs, std::initializer_list<cons
     for (const char* ligne : lignes)
         texte += std::string(ligne) + "\r\n";
     WriteAll(lecteurs.SettingsFile(), texte);
+}
+
+// The main window, shown: its start reads the settings file as the program's does.
+inline std::unique_ptr<windows::TFiche_Choix> OuvreFiche()
+{
+    auto fiche = std::make_unique<windows::TFiche_Choix>();
+    fiche->show();
+    return fiche;
 }
 
 inline std::string Reglage(const char* section, const char* cle)

@@ -19,13 +19,6 @@ class FicheChoixTest : public QObject {
 
     std::unique_ptr<TempDrives> lecteurs;
 
-    std::unique_ptr<TFiche_Choix> Ouvre()
-    {
-        auto fiche = std::make_unique<TFiche_Choix>();
-        fiche->show();
-        return fiche;
-    }
-
     static std::string Dossier(TFiche_Choix* f, const char* nom)
     {
         return Controle<controls::TDirectoryListBox>(f, nom)->Directory();
@@ -47,7 +40,7 @@ private slots:
     void premierDemarrageSansReglages()
     {
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QVERIFY(boites.vues.empty());
         QCOMPARE(Dossier(f.get(), "DossierSource"), std::string("C:\\"));
         QCOMPARE(Dossier(f.get(), "DossierDest"), std::string("C:\\"));
@@ -72,7 +65,7 @@ private slots:
                                   "[Fichiers]", "Dernier=C:\\Scn\\Src\\tower.XML",
                                   "[Execute]", "Compile=1", "Copie=0x1"});
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QVERIFY(boites.vues.empty());
         QCOMPARE(Dossier(f.get(), "DossierSource"), std::string("C:\\Scn\\Src"));
         QCOMPARE(Dossier(f.get(), "DossierDest"), std::string("D:\\Out"));
@@ -113,7 +106,7 @@ private slots:
         EcritReglages(*lecteurs, {"[Dossiers]", ligneSource.c_str(), "Destination=D:\\Out",
                                   "[Fichiers]", ligneDernier.c_str(), "[Execute]", "Compile=1"});
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QCOMPARE(boites.vues.size(), std::size_t(1));
         QCOMPARE(boites.vues[0].titre, QStringLiteral("Tavren"));
         QCOMPARE(boites.vues[0].texte, message);
@@ -131,7 +124,7 @@ private slots:
         lecteurs->MakeDir("C:\\Scn");
         EcritReglages(*lecteurs, {"[Dossiers]", "Source=", "Destination=", "BGLComp="});
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QVERIFY(boites.vues.empty());
         QCOMPARE(Dossier(f.get(), "DossierSource"), std::string("C:\\"));
         QCOMPARE(Dossier(f.get(), "DossierDest"), std::string("C:\\"));
@@ -143,7 +136,7 @@ private slots:
         lecteurs->WriteFile("C:\\Scn\\Alpha.xml", "a");
         lecteurs->WriteFile("C:\\Scn\\beta.xml", "b");
         EcritReglages(*lecteurs, {"[Dossiers]", "Source=C:\\Scn"});
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         auto* liste = Controle<controls::TFileListBox>(f.get(), "ListFichiers");
         liste->setFocus();
         QTest::keyClick(liste, Qt::Key_Down);
@@ -164,7 +157,7 @@ private slots:
                                   "[Fichiers]", "Dernier=C:\\Scn\\Tower.xml",
                                   "[Execute]", "Compile=1", "Copie=1"});
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         auto* bouton = Controle<QPushButton>(f.get(), "BoutCompile");
         QString pendant;
         int repeints = 0;
@@ -194,7 +187,7 @@ private slots:
         EcritReglages(*lecteurs, {"[Dossiers]", "Source=C:\\Scn", "BGLComp=C:\\Comp",
                                   "[Fichiers]", "Dernier=C:\\Scn\\Tower.xml", "[Execute]", "Compile=1"});
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         auto* bouton = Controle<QPushButton>(f.get(), "BoutCompile");
         QString textePendant;
         int secondsClics = 0;
@@ -218,7 +211,7 @@ private slots:
         lecteurs->WriteFile("C:\\Scn\\Tower.xml", "<x/>");
         EcritReglages(*lecteurs, {"[Dossiers]", "Source=C:\\Scn", "BGLComp=C:\\Comp",
                                   "[Fichiers]", "Dernier=C:\\Scn\\Tower.xml", "[Execute]", "Compile=1"});
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QSignalSpy fermee(f.get(), &TFiche_Choix::Fermee);
         QTimer::singleShot(700, f.get(), [&] { f->close(); });
         QTest::mouseClick(Controle<QPushButton>(f.get(), "BoutCompile"), Qt::LeftButton);
@@ -236,7 +229,7 @@ private slots:
                                   "[Fichiers]", "Dernier=C:\\Scn\\Tower.xml", "[Execute]", "Compile=1"});
         lecteurs->MakeDir("C:\\Rien");
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QTest::mouseClick(Controle<QPushButton>(f.get(), "BoutCompile"), Qt::LeftButton);
         QCOMPARE(boites.vues.size(), std::size_t(1));
         QCOMPARE(boites.vues[0].titre, QStringLiteral("Erreur"));
@@ -254,7 +247,7 @@ private slots:
         ScopedEnv chemin("PATH", outils.string());
         lecteurs->WriteFile("C:\\Scn\\My Tower.xml", "<x/>");
         EcritReglages(*lecteurs, {"[Dossiers]", "Source=C:\\Scn", "[Fichiers]", "Dernier=C:\\Scn\\My Tower.xml"});
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QTest::mouseClick(Controle<QPushButton>(f.get(), "BoutEdit"), Qt::LeftButton);
         QCOMPARE(Panneau(f.get(), 1), QStringLiteral("En édition"));
         QCOMPARE(Panneau(f.get(), 0), QStringLiteral("My Tower.xml"));
@@ -268,7 +261,7 @@ private slots:
         lecteurs->MakeDir("D:\\Out\\Scenery");
         EcritReglages(*lecteurs, {"[Dossiers]", "Source=C:\\Scn", "Destination=D:\\Out",
                                   "[Fichiers]", "Dernier=C:\\Scn\\Tower.xml"});
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QSignalSpy fermee(f.get(), &TFiche_Choix::Fermee);
         Controle<controls::TDirectoryListBox>(f.get(), "DossierDest")->SetDirectory("D:\\Out\\Scenery");
         QTest::mouseClick(Controle<QCheckBox>(f.get(), "CheckCopy"), Qt::LeftButton);
@@ -284,7 +277,7 @@ private slots:
 
     void fermetureQuiEchoueLaisseLaFenetreOuverte()
     {
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         // A folder in place of the settings file: every write is refused.
         std::filesystem::create_directories(lecteurs->SettingsFile());
         ReponsesBoites boites;
@@ -298,7 +291,7 @@ private slots:
 
     void entreeEtEchapNeFermentPas()
     {
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QSignalSpy fermee(f.get(), &TFiche_Choix::Fermee);
         QTest::keyClick(f.get(), Qt::Key_Escape);
         QTest::keyClick(f.get(), Qt::Key_Return);

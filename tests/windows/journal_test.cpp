@@ -69,13 +69,6 @@ class JournalTest : public QObject {
 
     std::unique_ptr<TempDrives> lecteurs;
 
-    std::unique_ptr<TFiche_Choix> Ouvre()
-    {
-        auto fiche = std::make_unique<TFiche_Choix>();
-        fiche->show();
-        return fiche;
-    }
-
     static QWidget* Journal(TFiche_Choix* f) { return f->findChild<TFiche_Journal*>(); }
 
     // Ctrl+J typed in the main window, which is made the active window first.
@@ -130,7 +123,7 @@ private slots:
     void ouverture()
     {
         QFETCH(bool, parLeClavier);
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         auto ouvre = [&] {
             if (parLeClavier)
                 return CtrlJ(f.get());
@@ -173,7 +166,7 @@ private slots:
 
     void panneau1DitCommentOuvrirLeJournal()
     {
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         auto* panneau = Controle<QLabel>(f.get(), "Panneau1");
         QCOMPARE(panneau->toolTip(),
                  QStringLiteral("Cliquez ici (ou Ctrl+J) pour ouvrir le journal de compilation"));
@@ -185,7 +178,7 @@ private slots:
 
     void journalVide()
     {
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QVERIFY(CtrlJ(f.get()));
         QWidget* journal = Journal(f.get());
         QVERIFY(journal);
@@ -204,7 +197,7 @@ private slots:
 
     void fermetureParEchap()
     {
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QVERIFY(CtrlJ(f.get()));
         QWidget* journal = Journal(f.get());
         QVERIFY(journal);
@@ -221,7 +214,7 @@ private slots:
     {
         Prepare("echo 'Ligne 3 : élément inconnu'\necho 'Erreur fatale' >&2\nexit 3\n", false);
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         Execute(f.get());
 
         QCOMPARE(boites.vues.size(), std::size_t(1));
@@ -265,7 +258,7 @@ private slots:
     {
         Prepare("printf x > \"${1%.xml}.bgl\"\n", true);
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QVERIFY(CtrlJ(f.get()));
         QWidget* journal = Journal(f.get());
         QVERIFY(journal);

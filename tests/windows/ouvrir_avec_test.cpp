@@ -26,13 +26,6 @@ class OuvrirAvecTest : public QObject {
     std::unique_ptr<ScopedEnv> dossierExecution;
     std::vector<std::unique_ptr<QProcess>> programmes;
 
-    std::unique_ptr<TFiche_Choix> Ouvre()
-    {
-        auto fiche = std::make_unique<TFiche_Choix>();
-        fiche->show();
-        return fiche;
-    }
-
     // "linux:<Windows path>" is that file's Linux path, "hors:" a file on no drive;
     // anything else is given as written.
     QString Argument(const QString& forme) const
@@ -105,7 +98,7 @@ private slots:
         QFETCH(QString, dossier);
         QFETCH(QString, fichier);
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         QCOMPARE(Liste(f.get())->FileName(), std::string("D:\\Out\\Ancien.xml"));
         f->OuvreFichier(Argument(forme));
         QVERIFY(boites.vues.empty());
@@ -129,7 +122,7 @@ private slots:
         std::string apresClic;
         QString panneauxClic;
         {
-            auto f = Ouvre();
+            auto f = OuvreFiche();
             auto* liste = Liste(f.get());
             const int ligne = liste->Model().Find("Tower.xml");
             QVERIFY(ligne >= 0);
@@ -141,7 +134,7 @@ private slots:
         }
         QVERIFY(apresClic != avant);
         WriteAll(lecteurs->SettingsFile(), avant);
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         f->OuvreFichier(Argument(QStringLiteral("linux:C:\\Scn\\Src\\Tower.xml")));
         QCOMPARE(ReadAll(lecteurs->SettingsFile()), apresClic);
         QCOMPARE(Panneau(f.get(), 0) + QLatin1Char('|') + Panneau(f.get(), 1), panneauxClic);
@@ -165,7 +158,7 @@ private slots:
         QFETCH(QString, forme);
         QFETCH(QString, message);
         ReponsesBoites boites;
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         const QString argument = Argument(forme);
         f->OuvreFichier(argument);
         QCOMPARE(boites.vues.size(), std::size_t(1));
@@ -197,7 +190,7 @@ private slots:
         ReponsesBoites boites;
         windows::ServeurInstance serveur;
         QVERIFY(serveur.Ecoute(QString::fromStdString(workspace::CheminCanalInstance())));
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         connect(&serveur, &windows::ServeurInstance::FichierRecu, f.get(), &TFiche_Choix::OuvreFichier);
         f->showMinimized();
         QProcess* second = Lance(Argument(forme), dossierDuLancement.toUtf8().constData());
@@ -218,7 +211,7 @@ private slots:
         ReponsesBoites boites;
         windows::ServeurInstance serveur;
         QVERIFY(serveur.Ecoute(QString::fromStdString(workspace::CheminCanalInstance())));
-        auto f = Ouvre();
+        auto f = OuvreFiche();
         connect(&serveur, &windows::ServeurInstance::FichierRecu, f.get(), &TFiche_Choix::OuvreFichier);
         QProcess* second = Lance(QStringLiteral("C:\\Scn\\Absent.xml"));
         QTRY_VERIFY_WITH_TIMEOUT(Fini(second), 30000);
