@@ -72,7 +72,11 @@ enum class CopyResult { Done, ReadFailed, WriteFailed };
 // Copies everything from `source`'s position to its end into `destination` at its
 // position; both positions move on. Returns:
 //   Done        - every byte is written;
-//   ReadFailed  - reading the source failed: source.LastError() says why;
+//   ReadFailed  - reading the source failed: source.LastError() says why; a source
+//                 opened by OpenForSharedRead that ended at another size than it had
+//                 when opened, or whose size or write time moved during the copy, gives
+//                 err::ReadFault (a file that shows no size, such as /proc's, is taken
+//                 to its end as long as it still shows none and its time stands);
 //   WriteFailed - writing failed: destination.LastError() says why (err::DiskFull for a
 //                 full disk).
 // After a failure the destination holds an unknown part of the data and keeps the
@@ -114,11 +118,15 @@ private:
     void Abandon();
     int fd_ = -1;
     int lastError_ = 0;
+    // What a source opened by OpenForSharedRead looked like then (-1: not such a source).
+    std::int64_t sizeAtOpen_ = -1;
+    WriteTime timeAtOpen_;
     std::string tempPath_;   // POSIX path of an uncommitted replacement
     std::string finalPath_;  // POSIX path it replaces on Commit
 };
 
-// CreateFile for reading with read sharing only: refuses (err::SharingViolation)
+// CreateFile for reading with read sharing only, noting the file's size and write
+// time for CopyFileData's check: refuses (err::SharingViolation)
 // a file another program holds open for writing where the system can tell (a read
 // lease); a folder gives err::AccessDenied, a missing name 2 or 3.
 int OpenForSharedRead(std::string_view path, File& file);

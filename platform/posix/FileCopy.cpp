@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -31,6 +32,24 @@ bool KernelCopy(Step step)
         if (errno != EINTR)
             return false;
     }
+}
+
+// Whether the source, now read to its end, still is the file that was opened: it ended
+// where its size then said, and neither its size nor its write time has moved since.
+// A file that showed no size (procfs, sysfs) counts as whole if it still shows none and
+// its time stands. Sources not opened for a copy are not checked.
+bool ReadAsOpened(int fd, std::int64_t sizeAtOpen, const WriteTime& timeAtOpen)
+{
+    if (sizeAtOpen < 0)
+        return true;
+    struct stat st {};
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (::fstat(fd, &st) != 0 || end < 0)
+        return false;
+    const WriteTime now{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (now != timeAtOpen || st.st_size != sizeAtOpen)
+        return false;
+    return end == sizeAtOpen || sizeAtOpen == 0;
 }
 
 } // namespace
@@ -65,8 +84,12 @@ CopyResult CopyFileData(File& source, File& destination, CopyMethod method)
             destination.lastError_ = source.lastError_;
             return CopyResult::ReadFailed;
         }
-        if (n == 0)
-            return CopyResult::Done;
+        if (n == 0) {
+            if (ReadAsOpened(in, source.sizeAtOpen_, source.timeAtOpen_))
+                return CopyResult::Done;
+            source.lastError_ = destination.lastError_ = err::ReadFault;
+            return CopyResult::ReadFailed;
+        }
         if (destination.Write(into, static_cast<std::size_t>(n)) != n)
             return CopyResult::WriteFailed;
         if (!buffer) {

@@ -221,7 +221,8 @@ int FindFiles(std::string_view folder, std::vector<FindData>& entries, std::uint
 File::~File() { Abandon(); }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), lastError_(other.lastError_), tempPath_(std::move(other.tempPath_)),
+    : fd_(other.fd_), lastError_(other.lastError_), sizeAtOpen_(other.sizeAtOpen_),
+      timeAtOpen_(other.timeAtOpen_), tempPath_(std::move(other.tempPath_)),
       finalPath_(std::move(other.finalPath_))
 {
     other.fd_ = -1;
@@ -235,6 +236,8 @@ File& File::operator=(File&& other) noexcept
         Abandon();
         fd_ = other.fd_;
         lastError_ = other.lastError_;
+        sizeAtOpen_ = other.sizeAtOpen_;
+        timeAtOpen_ = other.timeAtOpen_;
         tempPath_ = std::move(other.tempPath_);
         finalPath_ = std::move(other.finalPath_);
         other.fd_ = -1;
@@ -287,6 +290,7 @@ void File::Abandon()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    sizeAtOpen_ = -1;
     if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());
     tempPath_.clear();
@@ -364,6 +368,8 @@ int OpenForSharedRead(std::string_view path, File& file)
     ::fcntl(fd, F_SETFL, 0);   // O_NONBLOCK was the only one of its flags set
     file.fd_ = fd;
     file.lastError_ = 0;
+    file.sizeAtOpen_ = st.st_size;
+    file.timeAtOpen_ = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     return err::Success;
 }
 

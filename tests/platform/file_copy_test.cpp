@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -155,6 +156,41 @@ TEST_F(FileCopyTest, AReadFailureIsTheSourcesAndPutsNothingInPlace)
 
 // A full disk, with the source elsewhere or on the full disk itself (where the kernel
 // copies within one file system and meets the full disk first).
+// A source that changes between its opening and the end of its reading (another program
+// writing the .bgl again) must not be put in place as if it were whole.
+TEST_F(FileCopyTest, ASourceThatChangesAfterOpeningIsAReadFailure)
+{
+    const std::string content = Bytes(3 * CopyBufferSize + 11, 4);
+    const struct {
+        const char* name;
+        void (*change)(const fs::path&, const std::string&);
+    } changes[] = {
+        {"shrunk", [](const fs::path& p, const std::string&) { fs::resize_file(p, CopyBufferSize / 2); }},
+        {"grown", [](const fs::path& p, const std::string& c) { fs::resize_file(p, c.size() + 100); }},
+        {"emptied", [](const fs::path& p, const std::string&) { fs::resize_file(p, 0); }},
+        {"same size, written again",
+         [](const fs::path& p, const std::string&) {
+             // Another write time, as a rewrite in place gives.
+             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(3));
+         }},
+    };
+    for (const auto& m : Methods) {
+        for (const auto& change : changes) {
+            drives.WriteFile("C:\\s.bin", content);
+            drives.WriteFile("D:\\s.bin", "earlier");
+            File in, out;
+            ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), 0);
+            ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+            change.change(drives.Root('c') / "s.bin", content);
+            EXPECT_EQ(CopyFileData(in, out, m.method), CopyResult::ReadFailed) << m.name << ", " << change.name;
+            EXPECT_EQ(in.LastError(), err::ReadFault) << m.name << ", " << change.name;
+            EXPECT_EQ(out.Commit(), err::ReadFault) << m.name << ", " << change.name;
+            EXPECT_EQ(drives.ReadFile("D:\\s.bin"), "earlier") << m.name << ", " << change.name;
+            EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"}) << m.name << ", " << change.name;
+        }
+    }
+}
+
 TEST_F(FileCopyTest, AFullDiskIsTheDestinationsAndKeepsTheEarlierFile)
 {
     testsupport::Montage small;
