@@ -151,6 +151,7 @@ int WritePrivateProfileString(std::string_view section, std::string_view key,
     profile::ProfileLock lock;
     if (const int code = lock.Acquire(path))
         return code;
+    profile::RemoveStaleTemporaries(path);
 
     std::string bytes;
     struct stat info {};
@@ -161,7 +162,9 @@ int WritePrivateProfileString(std::string_view section, std::string_view key,
 
     profile::ProfileContent content = profile::DecodeProfile(bytes);
     content.text = profile::ProfileText(content.text).WithValue(section, key, value);
-    const std::string updated = profile::EncodeProfile(content);
+    std::string updated;
+    if (!profile::EncodeProfileStably(content, updated))
+        return err::InvalidData;
     if (exists && updated == bytes)
         return 0;
     return profile::ReplaceProfileFile(path, updated, exists ? &info : nullptr);

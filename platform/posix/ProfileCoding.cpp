@@ -116,4 +116,18 @@ std::string EncodeProfile(const ProfileContent& content)
     return content.text;
 }
 
+bool EncodeProfileStably(const ProfileContent& content, std::string& bytes)
+{
+    bytes = EncodeProfile(content);
+    if (DecodeProfile(bytes).text == content.text)
+        return true;
+    ProfileContent asUtf8 = content;
+    asUtf8.encoding = ProfileEncoding::Utf8;
+    bytes = EncodeProfile(asUtf8);
+    if (DecodeProfile(bytes).text == content.text)
+        return true;
+    bytes.clear();
+    return false;
+}
+
 } // namespace platform::profile

@@ -25,4 +25,12 @@ ProfileContent DecodeProfile(std::string_view bytes);
 // nothing it held is lost either).
 std::string EncodeProfile(const ProfileContent& content);
 
+// The bytes to store such that reading them back gives exactly `content.text`, so that
+// a write changes no reading but its own key's. A file's own encoding is kept where its
+// bytes would decode back to that text; where they would not (a Windows-1252 file
+// whose new bytes happen to be valid UTF-8, or a file opening with the UTF-16 mark that
+// did not decode as UTF-16 but now would), the whole file is stored as UTF-8. False
+// when not even that reads back (nothing to store then).
+bool EncodeProfileStably(const ProfileContent& content, std::string& bytes);
+
 } // namespace platform::profile

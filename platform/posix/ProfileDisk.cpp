@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
@@ -27,6 +29,45 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary file a writer puts beside the profile file: ".<name>.<pid>.<n>.tmp".
+std::string TemporaryName(const std::string& base, pid_t pid, unsigned n)
+{
+    return "." + base + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+}
+
+// A number as TemporaryName writes it (decimal digits only); 0 when `text` is not one.
+unsigned long DecimalOrZero(std::string_view text)
+{
+    if (text.empty() || text.size() > 9)
+        return 0;
+    unsigned long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return value;
+}
+
+// The pid in a temporary file name of that profile file, or 0 when the name is not one.
+pid_t WriterOf(std::string_view name, const std::string& base)
+{
+    const std::string prefix = "." + base + ".";
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+        return 0;
+    name = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || DecimalOrZero(name.substr(dot + 1)) == 0)
+        return 0;
+    return static_cast<pid_t>(DecimalOrZero(name.substr(0, dot)));
+}
+
+int OpenLockFile(const std::string& lockPath, int flags)
+{
+    // Non-blocking, so that a pipe of that name cannot stall the write.
+    return ::open(lockPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
 }
 
 // Writes every byte, going on after short writes and interruptions.
@@ -106,9 +147,31 @@ ProfileLock::~ProfileLock()
 int ProfileLock::Acquire(const std::string& path)
 {
     const std::string lockPath = path + ".lock";
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0)
-        return CodeForOpen(errno, lockPath);
+    fd_ = OpenLockFile(lockPath, O_RDWR | O_CREAT);
+    if (fd_ >= 0)
+        return Wait();
+    const int code = CodeForOpen(errno, lockPath);
+    // A lock file this user may not write (left by another user, made read-only, a
+    // folder in its place) still locks when opened for reading: every program meets
+    // on the same lock. (Where a file system locks only what is open for writing, the
+    // user's own lock below serves.)
+    fd_ = OpenLockFile(lockPath, O_RDONLY);
+    if (fd_ >= 0) {
+        const int waited = Wait();
+        if (waited == 0 || waited == err::SharingViolation)
+            return waited;
+        ::close(fd_);
+    }
+    // One this user may not even read: a lock of the user's own, so that the user's
+    // programs still meet each other.
+    fd_ = OpenLockFile(path + "." + std::to_string(::geteuid()) + ".lock", O_RDWR | O_CREAT);
+    if (fd_ >= 0)
+        return Wait();
+    return code;
+}
+
+int ProfileLock::Wait()
+{
     // A write holds the lock for milliseconds; waiting without end for a program
     // that never lets go would freeze the window, so give up after a while.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -133,7 +196,7 @@ int ReplaceProfileFile(const std::string& path, std::string_view bytes, const st
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
+        temp = folder + "/" + TemporaryName(base, ::getpid(), ++counter);
         // A new file gets the permissions the user's umask gives any new file.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
@@ -171,6 +234,29 @@ int ReplaceProfileFile(const std::string& path, std::string_view bytes, const st
         ::close(dir);
     }
     return 0;
+}
+
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = WriterOf(entry->d_name, base);
+        if (writer <= 0 || writer == ::getpid())
+            continue;
+        // Only a writer that is gone: a live one (even another user's, which kill()
+        // answers with EPERM) may be a program that does not take the lock.
+        if (::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace platform::profile

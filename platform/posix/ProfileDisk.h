@@ -18,7 +18,11 @@ std::string FollowLinks(const std::string& path);
 int ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info);
 
 // An exclusive lock on "<path>.lock", held until destroyed. The lock file is never
-// removed: removing it would let two programs lock two different files.
+// removed: removing it would let two programs lock two different files. A lock file
+// this user cannot open for writing is locked through a read-only descriptor; one the
+// user cannot open at all gives way to "<path>.<uid>.lock", the user's own, so that a
+// lock file left behind by someone else never blocks the writes for good (programs of
+// different users may then lock different files).
 class ProfileLock {
 public:
     ProfileLock() = default;
@@ -29,8 +33,14 @@ public:
     // program has held the lock for longer than any write takes.
     int Acquire(const std::string& path);
 private:
+    int Wait();
     int fd_ = -1;
 };
+
+// Removes the temporary files (".<name>.<pid>.<n>.tmp" beside `path`) that writers
+// which no longer run left behind when they were killed in the middle of a write.
+// Call it with the lock held. Never fails; what cannot be removed stays.
+void RemoveStaleTemporaries(const std::string& path);
 
 // Puts `bytes` in place of the file at `path` in one step: a temporary file in the
 // same folder, written, flushed to disk and renamed over. `old` (null for a new file)

@@ -28,6 +28,13 @@ std::string_view CutAtNul(std::string_view text)
     return text.substr(0, text.find('\0'));
 }
 
+std::string_view DropQuotes(std::string_view v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
 } // namespace
 
 bool IsBlank(char c)
@@ -46,10 +53,7 @@ std::string_view TrimBlanks(std::string_view text)
 
 std::string ValueFromRaw(std::string_view raw)
 {
-    std::string_view v = TrimBlanks(CutAtNul(raw));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::string(LimitCharacters(v, ProfileValueMax));
+    return std::string(LimitCharacters(DropQuotes(TrimBlanks(CutAtNul(raw))), ProfileValueMax));
 }
 
 std::string ValueFromDefault(std::string_view defaultValue)
@@ -57,7 +61,7 @@ std::string ValueFromDefault(std::string_view defaultValue)
     std::string_view v = CutAtNul(defaultValue);
     while (!v.empty() && v.back() == ' ')
         v.remove_suffix(1);
-    return std::string(LimitCharacters(v, ProfileValueMax));
+    return std::string(LimitCharacters(DropQuotes(v), ProfileValueMax));
 }
 
 ProfileText::ProfileText(std::string_view text) : text_(text)
@@ -80,13 +84,10 @@ ProfileText::ProfileText(std::string_view text) : text_(text)
 
         const std::string_view content = text.substr(line.begin, line.end - line.begin);
         const std::string_view trimmed = TrimBlanks(content);
-        if (!trimmed.empty() && trimmed.front() == '[') {
+        const std::size_t close = trimmed.rfind(']');
+        if (!trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos) {
             line.header = true;
-            std::string_view name = trimmed.substr(1);
-            const std::size_t close = name.rfind(']');
-            if (close != std::string_view::npos)
-                name = name.substr(0, close);
-            line.name = TrimBlanks(name);
+            line.name = TrimBlanks(CutAtNul(trimmed.substr(1, close - 1)));
         } else if (const std::size_t eq = content.find('='); eq != std::string_view::npos) {
             line.name = TrimBlanks(content.substr(0, eq));
             line.key = true;

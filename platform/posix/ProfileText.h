@@ -3,9 +3,11 @@
 // every other byte stays as it was. Works on UTF-8 text; the file's own encoding
 // and byte-order mark are dealt with by the caller.
 //
-// A line whose first non-blank character is '[' opens a section named by the text up
-// to its last ']' (or the end of the line), blanks around the name dropped. Any other
-// line holding '=' is a key, named by the blank-trimmed text before its first '='.
+// A line whose first non-blank character is '[' and that holds a ']' opens a section
+// named by the text up to its last ']' (up to a NUL, if one comes first), blanks around
+// the name dropped. A '[' line without ']' opens nothing: it is an ordinary line of the
+// section before it. Any other line holding '=' is a key, named by the blank-trimmed
+// text before its first '='.
 // Lines before the first section and lines without '=' belong to no key; they are
 // kept untouched. Lines end with CR LF, LF or a lone CR.
 #include <cstddef>
@@ -25,8 +27,9 @@ std::string_view TrimBlanks(std::string_view text);
 // ProfileValueMax characters (never cutting a UTF-8 sequence).
 std::string ValueFromRaw(std::string_view raw);
 
-// What a read returns for the caller's default: trailing spaces dropped, the same
-// length limit. (Windows drops only trailing spaces from a default.)
+// What a read returns for the caller's default: cut at a NUL, trailing spaces dropped
+// (only spaces, and only at the end), then one pair of enclosing double or single
+// quotation marks dropped, the same length limit.
 std::string ValueFromDefault(std::string_view defaultValue);
 
 class ProfileText {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <grp.h>
 #include <set>
 #include <string>
 #include <sys/mount.h>
@@ -69,6 +71,36 @@ private:
     fs::path path_;
     bool mounted_ = false;
 };
+
+// The pid of a process that has ended (and been reaped).
+pid_t GonePid()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// Runs `write` as a user who is not the owner of what the test leaves in the way: in a
+// child turned into "nobody" when the tests run as root (root opens any file), else
+// here. Returns what `write` returned, or -1 when the child could not run it.
+constexpr uid_t Nobody = 65534;
+int AsWriter(const std::function<int()>& write)
+{
+    if (::geteuid() != 0)
+        return write();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(255);
+        ::_exit(std::min(write(), 254));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+}
 
 TEST(ProfileDisk, BareNameLivesInTheConfigFolderMadeWhenMissing)
 {
@@ -273,6 +305,112 @@ TEST(ProfileDisk, ProcessesWritingAtOnceKeepEveryKey)
                 << name(c, k);
     }
     EXPECT_EQ(Listing(drives.ConfigDir()), (std::set<std::string>{Ini, std::string(Ini) + ".lock"}));
+}
+
+// A write killed between making its temporary file and renaming it leaves that file
+// behind; the next write removes those of writers that are gone, and nothing else.
+TEST(ProfileDisk, TemporaryFilesOfGoneWritersAreRemovedByTheNextWrite)
+{
+    TempDrives drives;
+    WriteAll(drives.SettingsFile(), "[S]\r\nk=1\r\n");
+    const std::string gone = std::to_string(GonePid());
+    const std::string live = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const std::set<std::string> stale = {
+        ".Tavren.ini." + gone + ".1.tmp",
+        ".Tavren.ini." + gone + ".27.tmp",
+    };
+    const std::set<std::string> kept = {
+        ".Tavren.ini." + live + ".1.tmp",     // a writer still running
+        ".Tavren.ini." + self + ".99.tmp",    // this very program
+        ".Tavren.ini." + gone + ".x.tmp",     // not a name a writer makes
+        ".Tavren.ini." + gone + ".tmp",
+        ".Other.ini." + gone + ".1.tmp",      // another settings file's
+        "Tavren.ini." + gone + ".1.tmp",
+    };
+    for (const auto& name : stale)
+        WriteAll(drives.ConfigDir() / name, "[S]\r\nk=half");
+    for (const auto& name : kept)
+        WriteAll(drives.ConfigDir() / name, "keep");
+    const std::string folderName = ".Tavren.ini." + gone + ".2.tmp";   // a folder: not a file a writer made
+    fs::create_directory(drives.ConfigDir() / folderName);
+
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), 0);
+    std::set<std::string> expected = kept;
+    expected.insert({Ini, std::string(Ini) + ".lock", folderName});
+    EXPECT_EQ(Listing(drives.ConfigDir()), expected);
+    for (const auto& name : kept)
+        EXPECT_EQ(ReadAll(drives.ConfigDir() / name), "keep") << name;
+
+    // A write that changes nothing cleans up too.
+    WriteAll(drives.ConfigDir() / *stale.begin(), "[S]\r\nk=half");
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), 0);
+    EXPECT_EQ(Listing(drives.ConfigDir()), expected);
+}
+
+// Writes still succeed, and still exclude each other, when the lock file cannot be
+// opened for writing: left by another user, made read-only, or a folder in its place.
+TEST(ProfileDisk, ALockFileThatCannotBeWrittenDoesNotBlockWrites)
+{
+    static const struct { const char* why; bool folder; fs::perms mode; } cases[] = {
+        {"read-only lock file", false, static_cast<fs::perms>(0444)},
+        {"another user's lock file", false, static_cast<fs::perms>(0644)},
+        {"lock file nobody may open", false, fs::perms::none},
+        {"readable folder in the lock's place", true, static_cast<fs::perms>(0755)},
+        {"closed folder in the lock's place", true, static_cast<fs::perms>(0700)},
+    };
+    for (const auto& c : cases) {
+        TempDrives drives;
+        fs::permissions(drives.Base(), static_cast<fs::perms>(0711));
+        fs::create_directories(drives.ConfigDir());
+        WriteAll(drives.SettingsFile(), "[S]\r\nFixed=here\r\n");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(drives.ConfigDir().c_str(), Nobody, Nobody), 0);
+            ASSERT_EQ(::chown(drives.SettingsFile().c_str(), Nobody, Nobody), 0);
+        }
+        const fs::path lock = drives.SettingsFile().string() + ".lock";
+        if (c.folder)
+            fs::create_directory(lock);
+        else
+            WriteAll(lock, "");
+        fs::permissions(lock, c.mode);
+
+        // Three writers at once, each with keys of its own.
+        const int failures = AsWriter([] {
+            std::vector<pid_t> pids;
+            for (int w = 0; w < 3; ++w) {
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    int failed = 0;
+                    for (int k = 0; k < 20; ++k) {
+                        const std::string name = "W" + std::to_string(w) + "K" + std::to_string(k);
+                        failed += WritePrivateProfileString("S", name, std::to_string(k), Ini) != 0;
+                    }
+                    ::_exit(failed);
+                }
+                pids.push_back(pid);
+            }
+            int failed = 0;
+            for (pid_t pid : pids) {
+                int status = 0;
+                ::waitpid(pid, &status, 0);
+                failed += WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+            }
+            return failed;
+        });
+        EXPECT_EQ(failures, 0) << c.why;
+        EXPECT_EQ(GetPrivateProfileString("S", "Fixed", "lost", Ini), "here") << c.why;
+        int lost = 0;
+        for (int w = 0; w < 3; ++w) {
+            for (int k = 0; k < 20; ++k) {
+                const std::string name = "W" + std::to_string(w) + "K" + std::to_string(k);
+                lost += GetPrivateProfileString("S", name, "lost", Ini) != std::to_string(k);
+            }
+        }
+        EXPECT_EQ(lost, 0) << c.why;
+        EXPECT_EQ(fs::is_directory(lock), c.folder) << c.why;
+        EXPECT_EQ(fs::status(lock).permissions(), c.mode) << c.why;
+    }
 }
 
 } // namespace

@@ -63,6 +63,10 @@ TEST_F(ProfileRead, FindsValuesAsWindowsDoes)
         {"only the first duplicated section", "[S]\r\na=1\r\n[S]\r\nk=2\r\n", "S", "k", "DEF"},
         {"text after the header", "[S] ; old\r\nk=v\r\n", "S", "k", "v"},
         {"empty section header", "[]\r\nk=v\r\n[S]\r\nk=w\r\n", "S", "k", "w"},
+        {"'[' without ']' opens no section", "[S]\r\nk=1\r\n[T\r\nj=2\r\n", "S", "j", "2"},
+        {"... and is not the section it would name", "[S]\r\n[T\r\nk=2\r\n", "T", "k", "DEF"},
+        {"NUL ends a section name", "[S\0junk]\r\nk=v\r\n"s, "S", "k", "v"},
+        {"blanks before the NUL dropped", "[ S \0]\r\nk=v\r\n"s, "s", "k", "v"},
         {"LF endings", "[S]\nk=v\n", "S", "k", "v"},
         {"CR endings", "[S]\rk=v\r[T]\rk=w\r", "T", "k", "w"},
         {"mixed endings", "[S]\nx=1\r\n[T]\rk=w\n", "T", "k", "w"},
@@ -98,7 +102,7 @@ TEST_F(ProfileRead, ValuesStopAt2047Characters)
         EXPECT_EQ(Read("[S]\r\nk=" + c.value + "\r\n", "S", "k"), c.expected) << c.why;
 }
 
-TEST_F(ProfileRead, DefaultLosesTrailingSpacesOnly)
+TEST_F(ProfileRead, DefaultLosesTrailingSpacesThenOnePairOfQuotes)
 {
     static const struct { std::string def; std::string expected; } cases[] = {
         {"C:\\", "C:\\"},
@@ -108,6 +112,16 @@ TEST_F(ProfileRead, DefaultLosesTrailingSpacesOnly)
         {"", ""},
         {"\n", "\n"},        // callers use a line break to tell a missing key apart
         {std::string(3000, 'x'), std::string(2047, 'x')},
+        {"\"C:\\Scn\\\"", "C:\\Scn\\"},
+        {"'single'", "single"},
+        {"\"spaces after\"  ", "spaces after"},
+        {"  \"blanks before\"", "  \"blanks before\""},
+        {"\"tab after\"\t", "\"tab after\"\t"},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"\"\"two\"\"", "\"two\""},
+        {"\"mismatched'", "\"mismatched'"},
+        {"\"" + std::string(3000, 'x') + "\"", std::string(2047, 'x')},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read("[S]\r\n", "S", "k", c.def), c.expected) << testing::PrintToString(c.def);
