@@ -15,11 +15,13 @@ tavren_packages=(
 )
 # librsvg2-bin draws the icon's PNG sizes; dpkg-dev and file let CPack compute the
 # package's library dependencies (cmake --build build --target package).
-# The tests add the cross compilers of the compiler's Windows stand-ins (run under Wine)
-# and the tools a distribution checks the package with.
+# The tests add the cross compilers of the compiler's Windows stand-ins (run under Wine),
+# the tools a distribution checks the package with, and clang with its sanitizer and
+# libFuzzer runtimes for the fuzz targets (tools/fuzz.sh).
 tavren_test_packages=(
   gcc-mingw-w64-i686 gcc-mingw-w64-x86-64
   desktop-file-utils appstream lintian
+  clang-14 libclang-rt-14-dev
 )
 
 tavren_wine_packages() {
