@@ -2,8 +2,8 @@
 #   cmake -DPROGRAMME=<tavren> -DVERSION=<x.y> -DDATE=<yyyy-mm-dd> -DSORTIE=<tavren.1> -P PageManuel.cmake
 # writes SORTIE and SORTIE.gz (gzip -9n, as Debian ships manual pages).
 #
-# The help's layout (windows/LigneCommande.cpp): "Utilisation : tavren ARGS", the summary,
-# then blocks split by blank lines: paragraphs (the description), and sections, a title
+# The help's layout (windows/LigneCommande.cpp): "Utilisation : tavren ARGS", possibly
+# followed by other forms "  ou : tavren ARGS", the summary, then blocks split by blank lines: paragraphs (the description), and sections, a title
 # ending in " :" followed by items "  terme  texte" whose text goes on in lines indented
 # by more than two spaces.
 foreach(variable PROGRAMME VERSION DATE SORTIE)
@@ -52,11 +52,18 @@ while(debut LESS longueur)
     if(NOT ligne MATCHES "^Utilisation : tavren (.*)$")
       message(FATAL_ERROR "première ligne de l'aide inattendue : ${ligne}")
     endif()
-    roff("${CMAKE_MATCH_1}" synopsis)
-    string(REPLACE "-" "\\-" synopsis "${synopsis}")
+    roff("${CMAKE_MATCH_1}" forme)
+    string(REPLACE "-" "\\-" forme "${forme}")
+    set(synopsis ".B tavren\n${forme}\n")
+  elseif(numero EQUAL 1 AND ligne MATCHES "^  ou : tavren (.*)$")
+    roff("${CMAKE_MATCH_1}" forme)
+    string(REPLACE "-" "\\-" forme "${forme}")
+    string(APPEND synopsis ".br\n.B tavren\n${forme}\n")
+    # Counted as the usage line, so the next one is still read as a form or the summary.
+    set(numero 0)
   elseif(numero EQUAL 1)
     roff("${ligne}" resume)
-    string(APPEND page ".SH NOM\ntavren \\- ${resume}\n.SH SYNOPSIS\n.B tavren\n${synopsis}\n")
+    string(APPEND page ".SH NOM\ntavren \\- ${resume}\n.SH SYNOPSIS\n${synopsis}")
   elseif(ligne STREQUAL "")
     set(paragraphe_en_cours FALSE)
   elseif(ligne MATCHES "^([^ ].*) :$")

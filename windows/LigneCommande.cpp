@@ -1,9 +1,12 @@
 #include "windows/LigneCommande.h"
 
+#include "console/LigneCompilation.h"
 #include "windows/Version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 
 namespace windows {
@@ -23,6 +26,13 @@ const char* const Description[] = {
     "copie dans le dossier de destination.",
     "Le compilateur est un programme Windows : Tavren le lance par Wine (paquets wine et "
     "wine32). Les chemins montrés sont ceux des lecteurs de Wine (C:\\Scn\\Tour.xml).",
+    "Avec --compiler, Tavren compile sans fenêtre ni affichage les FICHIER.xml donnés, l'un "
+    "après l'autre ou plusieurs à la fois avec -j, comme « Exécuter » avec « Compiler » coché, "
+    "et copie chaque .bgl dans le dossier de --copier. Une fois chaque compilation finie, il "
+    "écrit d'un bloc ce que le compilateur a dit, puis le fichier et son résultat sur une ligne, "
+    "sur la sortie standard quand il a réussi (« Créé », « ReCompilé », suivis de « et Copié » "
+    "après la copie), sur la sortie d'erreur avec la raison sinon. Il lit Tavren.ini sans jamais "
+    "l'écrire. Ctrl+C arrête les compilateurs en cours ; rien n'est copié à moitié.",
 };
 
 struct Element {
@@ -35,6 +45,27 @@ const char* const TexteFichier =
     "ou relatif au dossier courant) ou en chemin Windows sur un lecteur de Wine (C:\\Scn\\Tour.xml). "
     "Si Tavren est déjà ouvert avec les mêmes réglages, sa fenêtre passe au premier plan avec ce "
     "fichier sélectionné.";
+
+const char* const TexteFichiers =
+    "Avec --compiler : les fichiers source à compiler, dans l'ordre donné, en chemins Linux ou "
+    "Windows comme FICHIER.";
+
+const Element CodesSortie[] = {
+    {"0", "Succès ; avec --compiler, chaque fichier a été compilé (et copié avec --copier)."},
+    {"1", "Avec --compiler : au moins un fichier n'a pas été compilé ou copié, ou est introuvable."},
+    {"2", "Ligne de commande incorrecte, ou dossier de --copier, de --bglcomp ou de BGLComp.exe "
+          "introuvable : rien n'a été compilé."},
+    {"130", "Interrompu par Ctrl+C : les compilateurs en cours ont été arrêtés, Tavren se termine "
+            "par le signal reçu (le shell indique 128 + son numéro)."},
+};
+
+const Element Exemples[] = {
+    {"tavren --compiler -j 2 --copier ~/Scn/Addon/Scenery ~/Scn/Src/*.xml",
+     "Compile tous les .xml du dossier, deux à la fois, et copie les .bgl dans le dossier de "
+     "scène ; le dossier de BGLComp.exe est celui choisi dans Options."},
+    {"tavren --compiler --bglcomp 'C:\\FS9 SDK\\BGLComp' 'C:\\Scn\\Src\\Tour.xml'",
+     "Compile un fichier donné en chemin Windows avec le compilateur de ce dossier."},
+};
 
 const Element Fichiers[] = {
     {"$XDG_CONFIG_HOME/Tavren.ini",
@@ -49,6 +80,36 @@ const Element Environnement[] = {
      "Le préfixe Wine (~/.wine par défaut) : ses liens dosdevices/x: sont les lecteurs de Tavren. "
      "Sans préfixe, C: est le dossier personnel et Z: est /."},
 };
+
+QCommandLineOption OptionCompiler()
+{
+    return QCommandLineOption(QStringLiteral("compiler"),
+                              QStringLiteral("Compile les FICHIER.xml sans ouvrir de fenêtre, puis quitte."));
+}
+
+QCommandLineOption OptionCopier()
+{
+    return QCommandLineOption(QStringLiteral("copier"),
+                              QStringLiteral("Avec --compiler : copie chaque .bgl produit dans DOSSIER "
+                                             "(chemin Linux ou Windows)."),
+                              QStringLiteral("DOSSIER"));
+}
+
+QCommandLineOption OptionBglComp()
+{
+    return QCommandLineOption(QStringLiteral("bglcomp"),
+                              QString::fromUtf8("Avec --compiler : le dossier de BGLComp.exe ; sans cette "
+                                                "option, celui choisi dans la fenêtre Options (Tavren.ini)."),
+                              QStringLiteral("DOSSIER"));
+}
+
+QCommandLineOption OptionSimultanes()
+{
+    return QCommandLineOption({QStringLiteral("j"), QStringLiteral("jobs")},
+                              QString::fromUtf8("Avec --compiler : lance jusqu'à N compilateurs à la fois, "
+                                                "jamais deux dans le même dossier (1 par défaut)."),
+                              QStringLiteral("N"));
+}
 
 QCommandLineOption OptionAide()
 {
@@ -131,6 +192,34 @@ void AjouteSection(QString& sortie, const char* titre, const Element (&elements)
         AjouteElement(sortie, QString::fromUtf8(element.terme), QString::fromUtf8(element.texte));
 }
 
+// "-j2" as "-j 2", as make takes it; nothing after "--" is touched.
+QStringList SepareJ(const QStringList& arguments)
+{
+    QStringList separes;
+    bool options = true;
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--"))
+            options = false;
+        if (options && argument.size() > 2 && argument.startsWith(QStringLiteral("-j")) && argument[2].isDigit())
+            separes << QStringLiteral("-j") << argument.mid(2);
+        else
+            separes << argument;
+    }
+    return separes;
+}
+
+// The parser's own complaint, in French: a value missing or one where none goes.
+QString ErreurLecture(const QString& texte)
+{
+    static const QRegularExpression forme(QStringLiteral("^(Missing|Unexpected) value after '(.*)'\\.?$"));
+    const QRegularExpressionMatch trouve = forme.match(texte);
+    if (!trouve.hasMatch())
+        return QStringLiteral("ligne de commande incorrecte");
+    return (trouve.captured(1) == QStringLiteral("Missing") ? QStringLiteral("valeur manquante après ")
+                                                             : QStringLiteral("valeur inattendue après ")) +
+           trouve.captured(2);
+}
+
 } // namespace
 
 LigneCommande LitLigneCommande(const QStringList& arguments)
@@ -140,24 +229,40 @@ LigneCommande LitLigneCommande(const QStringList& arguments)
     lecteur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption aide = OptionAide();
     const QCommandLineOption version = OptionVersion();
+    const QCommandLineOption compiler = OptionCompiler();
+    lecteur.addOption(compiler);
+    lecteur.addOption(OptionCopier());
+    lecteur.addOption(OptionBglComp());
+    lecteur.addOption(OptionSimultanes());
     lecteur.addOption(aide);
     lecteur.addOption(version);
     lecteur.addPositionalArgument(QStringLiteral("FICHIER"), QString::fromUtf8(TexteFichier),
                                   QStringLiteral("[FICHIER]"));
-    const bool lu = lecteur.parse(arguments);
+    const bool lu = lecteur.parse(SepareJ(arguments));
 
     LigneCommande ligne;
     if (lecteur.isSet(aide)) {
         ligne.demande = LigneCommande::Demande::Aide;
     } else if (lecteur.isSet(version)) {
         ligne.demande = LigneCommande::Demande::Version;
+    } else if (lecteur.isSet(compiler)) {
+        ligne.demande = LigneCommande::Demande::Compilation;
     } else if (!lecteur.unknownOptionNames().isEmpty()) {
         ligne.demande = LigneCommande::Demande::Erreur;
         ligne.erreur = QStringLiteral("option inconnue : ") +
                        OptionEcrite(arguments, lecteur.unknownOptionNames().first());
     } else if (!lu) {
         ligne.demande = LigneCommande::Demande::Erreur;
-        ligne.erreur = QStringLiteral("ligne de commande incorrecte");
+        ligne.erreur = ErreurLecture(lecteur.errorText());
+    } else if (const QStringList seules = {QStringLiteral("copier"), QStringLiteral("bglcomp"), QStringLiteral("j")};
+               std::any_of(seules.begin(), seules.end(), [&](const QString& nom) { return lecteur.isSet(nom); })) {
+        ligne.demande = LigneCommande::Demande::Erreur;
+        for (const QString& nom : seules) {
+            if (lecteur.isSet(nom)) {
+                ligne.erreur = OptionEcrite(arguments, nom) + QStringLiteral(" ne sert qu'avec --compiler");
+                break;
+            }
+        }
     } else if (lecteur.positionalArguments().size() > 1) {
         ligne.demande = LigneCommande::Demande::Erreur;
         ligne.erreur = QStringLiteral("un seul FICHIER à la fois");
@@ -170,20 +275,28 @@ LigneCommande LitLigneCommande(const QStringList& arguments)
 QString TexteAide()
 {
     QString sortie = QStringLiteral("Utilisation : tavren [options] [FICHIER]\n");
+    sortie += QString::fromUtf8("  ou : tavren --compiler [options] FICHIER.xml…\n");
     sortie += QString::fromUtf8(Resume) + QLatin1Char('\n');
     for (const char* paragraphe : Description) {
         sortie += QLatin1Char('\n');
         AjouteParagraphe(sortie, QString::fromUtf8(paragraphe));
     }
     sortie += QStringLiteral("\nOptions :\n");
-    for (const QCommandLineOption& option : {OptionAide(), OptionVersion()}) {
+    for (const QCommandLineOption& option :
+         {OptionCompiler(), OptionCopier(), OptionBglComp(), OptionSimultanes(), OptionAide(), OptionVersion()}) {
         QStringList noms;
         for (const QString& nom : option.names())
             noms << NomOption(nom);
-        AjouteElement(sortie, noms.join(QStringLiteral(", ")), option.description());
+        QString terme = noms.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            terme += QLatin1Char('=') + option.valueName();
+        AjouteElement(sortie, terme, option.description());
     }
     sortie += QStringLiteral("\nArguments :\n");
     AjouteElement(sortie, QStringLiteral("FICHIER"), QString::fromUtf8(TexteFichier));
+    AjouteElement(sortie, QString::fromUtf8("FICHIER.xml…"), QString::fromUtf8(TexteFichiers));
+    AjouteSection(sortie, "Code de sortie", CodesSortie);
+    AjouteSection(sortie, "Exemples", Exemples);
     AjouteSection(sortie, "Fichiers", Fichiers);
     AjouteSection(sortie, "Environnement", Environnement);
     return sortie;
@@ -205,6 +318,8 @@ std::optional<int> ReponseSansFenetre(int argc, char* argv[])
         texte = TexteAide();
     else if (ligne.demande == LigneCommande::Demande::Version)
         texte = TexteVersionProgramme() + QLatin1Char('\n');
+    else if (ligne.demande == LigneCommande::Demande::Compilation)
+        return console::CompileLigne(console::LitLigneCompilation(std::vector<std::string>(argv, argv + argc)));
     else
         return std::nullopt;
     std::fputs(texte.toUtf8().constData(), stdout);

@@ -1,5 +1,7 @@
 #pragma once
-// Tavren's command line, `tavren [options] [FICHIER]`, read with QCommandLineParser.
+// Tavren's command line, `tavren [options] [FICHIER]` for the window and
+// `tavren --compiler [options] FICHIER.xml…` for builds without one, read with
+// QCommandLineParser.
 // Its help, in French, is also the text of the manual page: tavren.1 is made from what
 // `tavren --help` prints (resources/PageManuel.cmake), so the two never differ.
 #include <QString>
@@ -9,15 +11,17 @@
 namespace windows {
 
 struct LigneCommande {
-    enum class Demande { Fenetre, Aide, Version, Erreur };
+    enum class Demande { Fenetre, Aide, Version, Compilation, Erreur };
     Demande demande = Demande::Fenetre;
     std::optional<QString> fichier;   // Fenetre: the FICHIER argument, when there is one
     QString erreur;                   // Erreur: what is wrong, in French
 };
 
 // Reads the arguments, the program's name first. "-h"/"--help", then "-v"/"--version",
-// win over anything else on the line; otherwise an unknown option or a second FICHIER
-// is an error. After "--" every argument is a file name, even one beginning with '-'.
+// win over anything else on the line; then --compiler makes it a Compilation, whose
+// line console::LitLigneCompilation reads. Otherwise an unknown option, a second
+// FICHIER, or an option of the builds (--copier, --bglcomp, -j) is an error. After "--"
+// every argument is a file name, even one beginning with '-'.
 LigneCommande LitLigneCommande(const QStringList& arguments);
 
 // What --help prints: usage and summary, description, then the options, the argument,
@@ -28,7 +32,9 @@ QString TexteAide();
 QString TexteVersionProgramme();
 
 // The command line as main() gets it, answered before any window or display exists:
-// --help and --version print their text on standard output and give exit code 0.
+// --help and --version print their text on standard output and give exit code 0; a
+// line with --compiler runs its builds (console::CompileLigne) and gives their exit
+// status, or 2 when the line is wrong (the display's options have no place there).
 // nullopt for anything else (the rest is read once the application exists, since the
 // display's own options are among these arguments until then).
 std::optional<int> ReponseSansFenetre(int argc, char* argv[]);

@@ -1,58 +1,42 @@
-#include "windows/Boites.h"
-#include "windows/ClientInstance.h"
-#include "windows/LigneCommande.h"
-#include "windows/ServeurInstance.h"
-#include "windows/TFich_Options.h"
-#include "windows/TFiche_Choix.h"
-#include "workspace/CanalInstance.h"
-#include "workspace/FichierDemande.h"
+// The program's entry: `tavren --compiler …` is built here, without loading any
+// graphical library (a batch costs what its compilers cost); every other command line
+// goes, unchanged and in the same process, to the window program (fenetre_main.cpp),
+// which lives beside this one in a build folder and in libexec once installed.
+#include "console/LigneCompilation.h"
 
-#include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string ProgrammeFenetre()
+{
+    char chemin[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+    if (n <= 0)
+        return TAVREN_FENETRE_INSTALLEE;
+    const std::string moi(chemin, static_cast<std::size_t>(n));
+    const std::string dossier = moi.substr(0, moi.rfind('/') + 1);
+    const std::string voisin = dossier + "tavren-fenetre";
+    return ::access(voisin.c_str(), X_OK) == 0 ? voisin : dossier + TAVREN_FENETRE_DEPUIS_BIN;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    // --help and --version answer without a display.
-    if (const auto sortie = windows::ReponseSansFenetre(argc, argv))
-        return *sortie;
+    const console::LigneCompilation ligne = console::LitLigneCompilation(std::vector<std::string>(argv, argv + argc));
+    if (ligne.compiler && !ligne.aide)
+        return console::CompileLigne(ligne);
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(windows::TitreApplication));
-    QApplication::setDesktopFileName(QStringLiteral("tavren"));
-    const windows::LigneCommande ligne = windows::LitLigneCommande(QCoreApplication::arguments());
-    if (ligne.demande == windows::LigneCommande::Demande::Erreur)
-        return windows::SignaleErreur(ligne);
-
-    // The file named here, taken before the pickers move the current folders. A Tavren
-    // already open on the same settings takes it and comes to the front.
-    std::optional<QString> fichier;
-    if (ligne.fichier)
-        fichier = QString::fromStdString(workspace::FichierATransmettre(ligne.fichier->toStdString()));
-    const QString canal = QString::fromStdString(workspace::CheminCanalInstance());
-    if (fichier && windows::TransmetFichier(canal, *fichier))
-        return 0;
-    windows::ServeurInstance serveur;
-    serveur.Ecoute(canal);
-
-    // Qt's own texts (context menus, standard buttons) in French.
-    QTranslator traduction;
-    if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traduction);
-
-    // The main window is shown while it is created; the Options window comes after, hidden.
-    // Files handed on by later runs are taken from the start, boxes shown at start included.
-    windows::TFiche_Choix Fiche_Choix;
-    QObject::connect(&Fiche_Choix, &windows::TFiche_Choix::Fermee, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    QObject::connect(&serveur, &windows::ServeurInstance::FichierRecu, &Fiche_Choix,
-                     &windows::TFiche_Choix::OuvreFichier);
-    Fiche_Choix.show();
-    windows::TFich_Options Fich_Options(&Fiche_Choix);
-    Fiche_Choix.SetFichOptions(&Fich_Options);
-    if (fichier)
-        Fiche_Choix.OuvreFichier(*fichier);
-    QApplication::setQuitOnLastWindowClosed(false);
-    return app.exec();
+    const std::string programme = ProgrammeFenetre();
+    ::execv(programme.c_str(), argv);
+    std::fprintf(stderr, "tavren : impossible de lancer %s : %s\n", programme.c_str(), std::strerror(errno));
+    return 1;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <unistd.h>
 
 namespace workspace {
@@ -18,6 +19,9 @@ std::string CheminJournal()
 
 bool AjouteAuJournal(const std::string& texte)
 {
+    // Builds of one batch end on several threads: one rotation at a time.
+    static std::mutex verrou;
+    const std::lock_guard garde(verrou);
     const fs::path chemin = CheminJournal();
     std::error_code ec;
     fs::create_directories(chemin.parent_path(), ec);

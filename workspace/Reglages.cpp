@@ -51,6 +51,12 @@ void EcritDossierComp(const std::string& dossierComp)
     reglages.EcritTexte(Dossiers, "BGLComp", dossierComp);
 }
 
+std::string DossierCompEnregistre()
+{
+    const FichierReglages reglages;
+    return reglages.LitTexte(Dossiers, "BglComp", "");
+}
+
 std::string DossierAOuvrir(const std::string& valeurStockee)
 {
     return valeurStockee.empty() ? std::string("C:\\") : valeurStockee;

@@ -25,6 +25,10 @@ void EnregistreFermeture(const std::string& dossierDest, const std::string& doss
 std::string LitDossierComp();
 void EcritDossierComp(const std::string& dossierComp);
 
+// The compiler folder as stored, for a caller that has no default to give it: "" when
+// the key is missing or empty. Reads only.
+std::string DossierCompEnregistre();
+
 // The folder a picker is moved to for a stored folder value. A value that is present
 // but empty names no drive, so it counts as the default "C:\\", like a missing one.
 std::string DossierAOuvrir(const std::string& valeurStockee);

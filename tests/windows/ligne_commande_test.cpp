@@ -1,5 +1,6 @@
 // The command line: what each line asks for, the help's layout (the manual page is made
 // from it), the version, and the real program answering --help without a display.
+#include "console/LigneCompilation.h"
 #include "windows/LigneCommande.h"
 
 #include <QProcess>
@@ -45,18 +46,87 @@ private slots:
                                                 << "option inconnue : -hv";
         QTest::newRow("deux fichiers") << QStringList{"a.xml", "b.xml"} << Demande::Erreur << aucun
                                        << QString::fromUtf8("un seul FICHIER à la fois");
+        QTest::newRow("--copier sans --compiler") << QStringList{"--copier", "/tmp", "a.xml"} << Demande::Erreur
+                                                  << aucun << QString::fromUtf8("--copier ne sert qu'avec --compiler");
+        QTest::newRow("-j sans --compiler") << QStringList{"-j4", "a.xml"} << Demande::Erreur << aucun
+                                            << QString::fromUtf8("-j ne sert qu'avec --compiler");
+        QTest::newRow("valeur manquante") << QStringList{"a.xml", "--bglcomp"} << Demande::Erreur
+                                          << aucun << QString::fromUtf8("valeur manquante après --bglcomp");
+        QTest::newRow("--compiler, lu à part") << QStringList{"--compiler", "a.xml", "b.xml", "--bogus"}
+                                               << Demande::Compilation << aucun << QString();
+        QTest::newRow("l'aide avant --compiler") << QStringList{"--compiler", "a.xml", "-h"} << Demande::Aide
+                                                 << aucun << QString();
     }
 
-    void lecture()
+    // The builds' line (read without Qt): the files in order, the folders, -j, errors.
+    void compilation_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("fichiers");
+        QTest::addColumn<QString>("copier");    // "<aucun>" for none
+        QTest::addColumn<QString>("bglcomp");
+        QTest::addColumn<int>("simultanes");
+        QTest::addColumn<QString>("erreur");    // "" when the line is right
+        const QString aucun = QStringLiteral("<aucun>");
+        QTest::newRow("un fichier") << QStringList{"--compiler", "C:\\Scn\\Tour.xml"}
+                                    << QStringList{"C:\\Scn\\Tour.xml"} << aucun << aucun << 1 << QString();
+        QTest::newRow("tout, options mêlées aux fichiers")
+            << QStringList{"a.xml", "--compiler", "--copier=/d/Scenery", "b.xml", "-j", "3", "--bglcomp", "C:\\BGL",
+                           "c.xml"}
+            << QStringList{"a.xml", "b.xml", "c.xml"} << "/d/Scenery" << "C:\\BGL" << 3 << QString();
+        QTest::newRow("-j collé, --jobs=") << QStringList{"--compiler", "-j12", "a.xml", "--jobs=2"}
+                                           << QStringList{"a.xml"} << aucun << aucun << 2 << QString();
+        QTest::newRow("la dernière valeur gagne") << QStringList{"--compiler", "--copier", "/a", "--copier", "/b", "x.xml"}
+                                                  << QStringList{"x.xml"} << "/b" << aucun << 1 << QString();
+        QTest::newRow("abréviation") << QStringList{"--comp", "--bgl", "D:\\SDK", "x.xml"} << QStringList{"x.xml"}
+                                     << aucun << "D:\\SDK" << 1 << QString();
+        QTest::newRow("après --, des noms en tiret") << QStringList{"--compiler", "--", "-j2", "--help"}
+                                                     << QStringList{"-j2", "--help"} << aucun << aucun << 1 << QString();
+        QTest::newRow("aucun fichier") << QStringList{"--compiler", "-j", "2"} << QStringList{} << aucun << aucun << 2
+                                       << QString::fromUtf8("--compiler : aucun FICHIER.xml indiqué");
+        QTest::newRow("valeur manquante") << QStringList{"--compiler", "a.xml", "--bglcomp"} << QStringList{"a.xml"}
+                                          << aucun << aucun << 1 << QString::fromUtf8("valeur manquante après --bglcomp");
+        QTest::newRow("valeur inattendue") << QStringList{"--compiler=oui", "a.xml"} << QStringList{"a.xml"} << aucun
+                                           << aucun << 1 << QString::fromUtf8("valeur inattendue après --compiler");
+        QTest::newRow("option longue inconnue") << QStringList{"--compiler", "--bogus=1", "a.xml"}
+                                                << QStringList{"a.xml"} << aucun << aucun << 1
+                                                << QString::fromUtf8("option inconnue : --bogus");
+        QTest::newRow("option de Qt") << QStringList{"--compiler", "-platform", "xcb", "a.xml"}
+                                      << QStringList{"xcb", "a.xml"} << aucun << aucun << 1
+                                      << QString::fromUtf8("option inconnue : -platform");
+        QTest::newRow("option courte inconnue") << QStringList{"--compiler", "-x", "a.xml"} << QStringList{"a.xml"}
+                                                << aucun << aucun << 1 << QString::fromUtf8("option inconnue : -x");
+        for (const char* n : {"0", "-1", "deux", "2x", "", "99999999999"})
+            QTest::newRow(qPrintable(QStringLiteral("-j «%1»").arg(QString::fromLatin1(n))))
+                << QStringList{"--compiler", "a.xml", "-j", n} << QStringList{"a.xml"} << aucun << aucun << 1
+                << QString::fromUtf8("-j : nombre de compilateurs incorrect : « ") + QString::fromLatin1(n) +
+                       QString::fromUtf8(" »");
+    }
+
+    void compilation()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(Demande, demande);
-        QFETCH(QString, fichier);
+        QFETCH(QStringList, fichiers);
+        QFETCH(QString, copier);
+        QFETCH(QString, bglcomp);
+        QFETCH(int, simultanes);
         QFETCH(QString, erreur);
-        const LigneCommande ligne = windows::LitLigneCommande(QStringList{"tavren"} + arguments);
-        QCOMPARE(ligne.demande, demande);
-        QCOMPARE(ligne.fichier.value_or(QStringLiteral("<aucun>")), fichier);
-        QCOMPARE(ligne.erreur, erreur);
+        std::vector<std::string> ligneBrute{"tavren"};
+        for (const QString& argument : arguments)
+            ligneBrute.push_back(argument.toStdString());
+        const console::LigneCompilation ligne = console::LitLigneCompilation(ligneBrute);
+        QVERIFY(ligne.compiler);
+        QVERIFY(!ligne.aide);
+        QCOMPARE(QString::fromStdString(ligne.erreur), erreur);
+        if (!erreur.isEmpty())
+            return;
+        QStringList lus;
+        for (const std::string& fichier : ligne.lot.fichiers)
+            lus << QString::fromStdString(fichier);
+        QCOMPARE(lus, fichiers);
+        QCOMPARE(QString::fromStdString(ligne.lot.copier.value_or("<aucun>")), copier);
+        QCOMPARE(QString::fromStdString(ligne.lot.bglcomp.value_or("<aucun>")), bglcomp);
+        QCOMPARE(ligne.lot.simultanes, simultanes);
     }
 
     // The layout the manual page is made from (resources/PageManuel.cmake): a usage line,
@@ -66,11 +136,12 @@ private slots:
         const QStringList lignes = windows::TexteAide().split(QLatin1Char('\n'));
         QVERIFY(lignes.size() > 10);
         QCOMPARE(lignes[0], QStringLiteral("Utilisation : tavren [options] [FICHIER]"));
-        QVERIFY(!lignes[1].isEmpty() && !lignes[1].startsWith(QLatin1Char(' ')));
+        QCOMPARE(lignes[1], QString::fromUtf8("  ou : tavren --compiler [options] FICHIER.xml…"));
+        QVERIFY(!lignes[2].isEmpty() && !lignes[2].startsWith(QLatin1Char(' ')));
         QCOMPARE(lignes.last(), QString());
         QStringList titres;
         bool dansSection = false;
-        for (const QString& ligne : lignes.mid(2)) {
+        for (const QString& ligne : lignes.mid(3)) {
             QVERIFY2(ligne.size() <= 79, qPrintable(ligne));
             QVERIFY2(!ligne.endsWith(QLatin1Char(' ')), qPrintable(ligne));
             // Punctuation that belongs to the word before never starts a line.
@@ -83,12 +154,20 @@ private slots:
                 QVERIFY2(ligne.startsWith(QStringLiteral("  ")), qPrintable(ligne));
             }
         }
-        QCOMPARE(titres, (QStringList{"Options :", "Arguments :", "Fichiers :", "Environnement :"}));
+        QCOMPARE(titres, (QStringList{"Options :", "Arguments :", "Code de sortie :", "Exemples :", "Fichiers :",
+                                      "Environnement :"}));
         const QString aide = windows::TexteAide();
-        const QRegularExpression options(QStringLiteral("\n  -h, --help +Affiche cette aide et quitte\\.\n"
+        const QRegularExpression options(QStringLiteral("\n  --compiler +Compile [^\n]*\n"
+                                                        "  --copier=DOSSIER\n +Avec --compiler : copie [^\n]*\n(.*\n)*"
+                                                        "  --bglcomp=DOSSIER\n +Avec --compiler : le dossier [^\n]*\n(.*\n)*"
+                                                        "  -j, --jobs=N +Avec --compiler : lance [^\n]*\n(.*\n)*"
+                                                        "  -h, --help +Affiche cette aide et quitte\\.\n"
                                                         "  -v, --version +Affiche le numéro de version et quitte\\.\n"));
         QVERIFY2(options.match(aide).hasMatch(), qPrintable(aide));
         QVERIFY(aide.contains(QStringLiteral("\n  FICHIER  ")));
+        QVERIFY(aide.contains(QString::fromUtf8("\n  FICHIER.xml…  ")));
+        for (const char* code : {"0", "1", "2", "130"})
+            QVERIFY2(aide.contains(QStringLiteral("\n  %1 ").arg(QString::fromLatin1(code))), code);
     }
 
     void version()

@@ -1,0 +1,58 @@
+#include "windows/Boites.h"
+#include "windows/ClientInstance.h"
+#include "windows/LigneCommande.h"
+#include "windows/ServeurInstance.h"
+#include "windows/TFich_Options.h"
+#include "windows/TFiche_Choix.h"
+#include "workspace/CanalInstance.h"
+#include "workspace/FichierDemande.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    // --help and --version answer without a display.
+    if (const auto sortie = windows::ReponseSansFenetre(argc, argv))
+        return *sortie;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(windows::TitreApplication));
+    QApplication::setDesktopFileName(QStringLiteral("tavren"));
+    const windows::LigneCommande ligne = windows::LitLigneCommande(QCoreApplication::arguments());
+    if (ligne.demande == windows::LigneCommande::Demande::Erreur)
+        return windows::SignaleErreur(ligne);
+
+    // The file named here, taken before the pickers move the current folders. A Tavren
+    // already open on the same settings takes it and comes to the front.
+    std::optional<QString> fichier;
+    if (ligne.fichier)
+        fichier = QString::fromStdString(workspace::FichierATransmettre(ligne.fichier->toStdString()));
+    const QString canal = QString::fromStdString(workspace::CheminCanalInstance());
+    if (fichier && windows::TransmetFichier(canal, *fichier))
+        return 0;
+    windows::ServeurInstance serveur;
+    serveur.Ecoute(canal);
+
+    // Qt's own texts (context menus, standard buttons) in French.
+    QTranslator traduction;
+    if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traduction);
+
+    // The main window is shown while it is created; the Options window comes after, hidden.
+    // Files handed on by later runs are taken from the start, boxes shown at start included.
+    windows::TFiche_Choix Fiche_Choix;
+    QObject::connect(&Fiche_Choix, &windows::TFiche_Choix::Fermee, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(&serveur, &windows::ServeurInstance::FichierRecu, &Fiche_Choix,
+                     &windows::TFiche_Choix::OuvreFichier);
+    Fiche_Choix.show();
+    windows::TFich_Options Fich_Options(&Fiche_Choix);
+    Fiche_Choix.SetFichOptions(&Fich_Options);
+    if (fichier)
+        Fiche_Choix.OuvreFichier(*fichier);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return app.exec();
+}
