@@ -15,6 +15,11 @@ namespace platform {
 // No length limit is applied.
 int GetFullPathName(std::string_view path, std::string& full);
 
+// Whether a name found on disk (one element, as stored) can stand in a Windows path as
+// itself: valid UTF-8, no control character, none of \ / : * ? " < > |, and not ending
+// in a dot or a blank (Windows drops those, so the path would name another file).
+bool IsWindowsName(std::string_view name);
+
 // The file-name part: the text after the last '\' or ':' ('/' is not a separator here).
 std::string_view ExtractFileName(std::string_view path);
 
@@ -44,7 +49,8 @@ void ResetCurrentDirectories();
 int ToPosixPath(std::string_view windowsPath, std::string& posixPath);
 
 // The Windows twin of a POSIX absolute path: the drive whose root is the longest
-// prefix of it. Returns false when no drive holds it.
+// prefix of it. Returns false when no drive holds it, or when an element below the
+// drive's root is not a name a Windows path can hold (IsWindowsName).
 bool FromPosixPath(std::string_view posixPath, std::string& windowsPath);
 
 // The Windows code for a missing POSIX path: err::FileNotFound when its parent

@@ -37,6 +37,29 @@ void Montre(const QString& titre, const QString& texte, int largeurMax, const QS
 
 } // namespace
 
+ChoixFermeture BoiteFermetureImpossible(const std::string& message, const std::string& cause)
+{
+    QMessageBox boite(QMessageBox::Warning, QString::fromUtf8(TitreApplication),
+                      QString::fromStdString(workspace::MessageBoiteApplication(message)), QMessageBox::NoButton);
+    boite.setWindowModality(Qt::ApplicationModal);
+    boite.setTextFormat(Qt::PlainText);
+    boite.setInformativeText(QStringLiteral("Cause : %1.\n\nSi vous fermez sans enregistrer, les dossiers, "
+                                            "le dernier fichier et les étapes cochées de cette session "
+                                            "ne seront pas retenus.")
+                                 .arg(QString::fromStdString(cause)));
+    QPushButton* reessayer = boite.addButton(QStringLiteral("Réessayer"), QMessageBox::AcceptRole);
+    QPushButton* fermer = boite.addButton(QStringLiteral("Fermer sans enregistrer"), QMessageBox::DestructiveRole);
+    QPushButton* annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    boite.setDefaultButton(reessayer);
+    boite.setEscapeButton(annuler);
+    boite.exec();
+    if (boite.clickedButton() == reessayer)
+        return ChoixFermeture::Reessayer;
+    if (boite.clickedButton() == fermer)
+        return ChoixFermeture::FermerSansEnregistrer;
+    return ChoixFermeture::Annuler;
+}
+
 void BoiteErreurApplication(const std::string& message)
 {
     Montre(QString::fromUtf8(TitreApplication),

@@ -21,6 +21,14 @@ void BoiteErreurApplication(const std::string& message);
 // in a fixed-width font, for the user to unfold, select and copy.
 void BoiteErreurAction(const std::string& message, const std::string& details = {});
 
+// What the user chose when the working state could not be saved at closing.
+enum class ChoixFermeture { Reessayer, FermerSansEnregistrer, Annuler };
+
+// The box shown when closing cannot save the working state: the message and its cause,
+// what closing without saving loses, and "Réessayer" (default), "Fermer sans
+// enregistrer" and "Annuler" (Escape, and the window's close button: the window stays).
+ChoixFermeture BoiteFermetureImpossible(const std::string& message, const std::string& cause);
+
 // Runs a handler's body. A failure thrown below it abandons the rest of the body and
 // is shown in the application's error box; returns false then.
 template <class Corps>

@@ -178,7 +178,10 @@ void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::str
 {
     etat.TexteEtat = "Pas d'action";
     etat.CheminSource = fenetre.DossierSourceCourant() + "\\";
-    etat.CheminDest = fenetre.DossierDestCourant() + "\\";
+    const std::string dossierDest = fenetre.DossierDestCourant();
+    etat.CheminDest = dossierDest + "\\";
+    // What was chosen at the click is what this build does, whatever happens meanwhile.
+    const bool copier = etat.FlagCopie;
     const std::string nom(platform::ExtractFileName(etat.FichierDernier));
     const std::string cible = CibleDe(etat.FichierDernier);
     const std::string compilateur = dossierComp + "\\BGLComp.exe";
@@ -254,7 +257,7 @@ void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::str
     }
     compilation.issue = avant.existait ? IssueCompilation::Recompile : IssueCompilation::Cree;
     fenetre.Panneau(1, etat.TexteEtat);
-    if (etat.FlagCopie) {
+    if (copier) {
         try {
             CopieFichier(cible, etat.CheminDest);
         } catch (const std::exception& e) {
@@ -262,7 +265,7 @@ void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::str
             journal.Ajoute(compilation);
             throw;
         }
-        compilation.copieVers = DansDossier(fenetre.DossierDestCourant(), nomCible);
+        compilation.copieVers = DansDossier(dossierDest, nomCible);
         etat.TexteEtat += " et Copié";
     }
     journal.Ajoute(compilation);

@@ -22,6 +22,9 @@ namespace workspace {
 // started, whatever its outcome, goes into `journal` with it, and a failure's box
 // carries it, with the command line and the working folder, in its details.
 //
+// The build works on what the state and the window held when it started: the ticked
+// steps, the selected file and both folders are read once, at the start.
+//
 // Copy: CopieFichier into the destination folder (the .bgl after a compile, the
 // selected .xml from the source folder otherwise); its failures (Echec) reach the caller.
 void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::string& dossierComp,

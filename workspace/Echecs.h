@@ -18,8 +18,18 @@ class EchecDossier : public Echec {
 public:
     explicit EchecDossier(int code);
     int Code() const { return code_; }
+protected:
+    EchecDossier(int code, const std::string& message);
 private:
     int code_;
+};
+
+// A name shown in a list that cannot stand in a Windows path as itself
+// (platform::IsWindowsName): refused when chosen, so that no other name is passed on.
+// Code 123; the message names the entry (Windows-1252 bytes shown as such) and says why.
+class EchecNom : public EchecDossier {
+public:
+    explicit EchecNom(const std::string& nom);
 };
 
 // The copy could not open its source: "Impossible d'ouvrir le fichier %s".
@@ -49,10 +59,17 @@ public:
     explicit EchecEcriture(const std::string& destination);
 };
 
-// A settings write was refused: "Impossible d'écrire dans %s".
+// A settings write was refused: "Impossible d'écrire dans %s". Code() is the Windows
+// code the write gave (0 when unknown); Cause() says in French what it means for the
+// user and where the file is, for the box that offers to retry.
 class EchecReglages : public Echec {
 public:
-    explicit EchecReglages(const std::string& nomFichier);
+    explicit EchecReglages(const std::string& nomFichier, int code = 0);
+    int Code() const { return code_; }
+    std::string Cause() const;
+private:
+    std::string nomFichier_;
+    int code_;
 };
 
 // The message of a folder failure for a Windows code: 2 "Fichier introuvable",

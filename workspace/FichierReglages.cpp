@@ -74,8 +74,8 @@ std::string FichierReglages::LitTexte(std::string_view section, std::string_view
 void FichierReglages::EcritTexte(std::string_view section, std::string_view cle,
                                  std::string_view valeur)
 {
-    if (platform::WritePrivateProfileString(section, cle, valeur, nom_) != 0)
-        throw EchecReglages(nom_);
+    if (int code = platform::WritePrivateProfileString(section, cle, valeur, nom_); code != 0)
+        throw EchecReglages(nom_, code);
 }
 
 bool FichierReglages::LitBooleen(std::string_view section, std::string_view cle, bool defaut) const

@@ -128,6 +128,16 @@ std::optional<std::string> FindNoCase(const std::string& folder, std::string_vie
 
 } // namespace
 
+bool IsWindowsName(std::string_view name)
+{
+    if (name.empty() || name.back() == '.' || name.back() == ' ' || !IsValidUtf8(name))
+        return false;
+    for (char c : name)
+        if (IsForbidden(c) || IsSep(c))
+            return false;
+    return true;
+}
+
 int GetFullPathName(std::string_view path, std::string& full)
 {
     if (path.empty() || (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1])))
@@ -294,10 +304,14 @@ bool FromNormalPosix(const std::string& path, bool trailing, std::string& window
     if (!best)
         return false;
     const std::string rest = best->root == "/" ? path.substr(1) : path.substr(std::min(path.size(), best->root.size() + 1));
-    // A name Windows could not spell (a backslash or a ':' in it) has no twin.
-    for (char c : rest)
-        if (c != '/' && (c == '\\' || IsForbidden(c)))
+    // A name Windows could not spell (a backslash or a ':' in it, bytes that are not
+    // UTF-8, a trailing dot) has no twin.
+    for (std::size_t pos = 0; pos < rest.size();) {
+        const std::size_t end = std::min(rest.find('/', pos), rest.size());
+        if (!IsWindowsName(std::string_view(rest).substr(pos, end - pos)))
             return false;
+        pos = end + 1;
+    }
     std::string out = RootOf(best->letter);
     for (char c : rest)
         out += c == '/' ? '\\' : c;

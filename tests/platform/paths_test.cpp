@@ -92,6 +92,27 @@ TEST_F(PathsTest, NamesWindowsCannotTake)
     }
 }
 
+// Names as stored on disk, one element each: those that would reach another file (or
+// none) once put in a Windows path.
+TEST(Paths, NamesOnDiskThatAWindowsPathCanHold)
+{
+    const struct {
+        std::string name;
+        bool holds;
+    } cases[] = {
+        {"Tower.xml", true}, {"Tour Eiffel (v2).xml", true}, {"\xC3\xA9t\xC3\xA9.xml", true},
+        {".hidden", true}, {"a.b.c", true}, {"x' y.xml", true},
+        {"x' \\\"y.xml", false}, {"a\\b", false}, {"a:b", false}, {"a*b", false},
+        {"a?b", false}, {"a\"b", false}, {"a<b", false}, {"a>b", false}, {"a|b", false},
+        {"a\nb", false}, {"a\x7F" "b", true}, {std::string("a\0b", 3), false},
+        {"ends.", false}, {"ends ", false}, {"", false},
+        {"caf\xE9", false},              // Windows-1252 bytes, not UTF-8
+        {"\xC3", false},                 // a cut UTF-8 sequence
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWindowsName(c.name), c.holds) << c.name;
+}
+
 TEST(Paths, FileNameAndFolderParts)
 {
     static const struct { const char* path; const char* name; const char* folder; } cases[] = {
@@ -225,6 +246,8 @@ TEST_F(PathsTest, WindowsTwins)
         {drives.Base().string() + "/link/Src", true, "E:\\Src"},   // reached through a link
         {Real('c', "/a\\b"), false, ""},                           // no Windows spelling
         {Real('c', "/a:b"), false, ""},
+        {Real('c', "/vieux\xE9/x.xml"), false, ""},                // not UTF-8
+        {Real('c', "/x.xml./y"), false, ""},                        // Windows drops the dot
         {"/", false, ""},
         {"relative/path", false, ""},
         {"", false, ""},

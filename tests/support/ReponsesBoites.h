@@ -19,12 +19,15 @@ struct BoiteVue {
     QString titre;
     QString texte;
     QString details;  // a message box's folded part (its detailed text), "" for none
+    QString complement = {};  // a message box's informative text
 };
 
 class ReponsesBoites {
 public:
     // Text to type in the next text-input dialogs (nullopt: press "Annuler").
     std::deque<std::optional<QString>> saisies;
+    // The button to press, by its text, in the next message boxes (else their first answer).
+    std::deque<QString> boutons;
     std::vector<BoiteVue> vues;
 
     ReponsesBoites()
@@ -41,16 +44,25 @@ private:
         if (!modal || !modal->isVisible())
             return;
         if (auto* boite = qobject_cast<QMessageBox*>(modal)) {
-            vues.push_back({boite->windowTitle(), boite->text(), boite->detailedText()});
+            vues.push_back({boite->windowTitle(), boite->text(), boite->detailedText(), boite->informativeText()});
+            if (!boutons.empty()) {
+                const QString voulu = boutons.front();
+                boutons.pop_front();
+                for (QAbstractButton* b : boite->buttons())
+                    if (b->text() == voulu)
+                        return b->click();
+                boite->reject();   // no such button: the test's own check will say so
+                return;
+            }
             // The box's first answer; the button that unfolds its details is no answer.
-            const auto boutons = boite->buttons();
-            const auto reponse = std::find_if(boutons.begin(), boutons.end(), [boite](QAbstractButton* b) {
+            const auto reponses = boite->buttons();
+            const auto reponse = std::find_if(reponses.begin(), reponses.end(), [boite](QAbstractButton* b) {
                 return boite->buttonRole(b) != QMessageBox::ActionRole;
             });
-            if (reponse != boutons.end())
+            if (reponse != reponses.end())
                 (*reponse)->click();
-            else if (!boutons.isEmpty())
-                boutons.front()->click();
+            else if (!reponses.isEmpty())
+                reponses.front()->click();
             return;
         }
         if (auto* dialogue = qobject_cast<QDialog*>(modal)) {

@@ -281,6 +281,7 @@ private slots:
         // A folder in place of the settings file: every write is refused.
         std::filesystem::create_directories(lecteurs->SettingsFile());
         ReponsesBoites boites;
+        boites.boutons = {QStringLiteral("Annuler")};
         QSignalSpy fermee(f.get(), &TFiche_Choix::Fermee);
         f->close();
         QCOMPARE(fermee.count(), 0);

@@ -44,6 +44,8 @@ protected:
         drives.WriteFile("D:\\Out\\Tour Élan.xml", "<x/>");
         WriteAll(drives.Base() / "ailleurs" / "Hors.xml", "<x/>");
         fs::create_directory_symlink(drives.Root('c') / "Scn", drives.Base() / "lien");
+        WriteAll(drives.Posix("C:\\Scn") / "x' \\\"y.xml", "<x/>");
+        WriteAll(drives.Posix("C:\\Scn") / "vieux\xE9" / "Tower.xml", "<x/>");
     }
     std::string Posix(const char* windows) const { return drives.Posix(windows).string(); }
 };
@@ -95,6 +97,13 @@ TEST_F(FichierDemandeTest, RefusalsNameTheTextGiven)
         {"C:\\Scn\\Src\\Notes.txt", "Ce n'est pas un fichier source .xml : C:\\Scn\\Src\\Notes.txt"},
         {"Src/Notes.txt", "Ce n'est pas un fichier source .xml : Src/Notes.txt"},
         {"C:\\Scn\\a|b.xml", "Nom de fichier incorrect : C:\\Scn\\a|b.xml"},
+        // Names Windows cannot hold are named, never taken as another name.
+        {Posix("C:\\Scn") + "/x' \\\"y.xml",
+         "Le nom « x' \\\"y.xml » ne peut pas figurer dans un chemin Windows (il contient l'un des caractères "
+         "\\ / : * ? \" < > |, un caractère de contrôle, ou finit par un point ou un espace) : renommez-le pour l'utiliser"},
+        {Posix("C:\\Scn") + "/vieux\xE9/Tower.xml",
+         "Le nom « vieux\xC3\xA9 » n'est pas écrit en UTF-8 sur le disque (il vient sans doute d'une archive "
+         "Windows) : renommez-le en UTF-8 (par exemple avec convmv) pour l'utiliser"},
         // Text that looks like an option or a command is a file name like any other.
         {"--version", "Fichier introuvable : --version"},
         {"-platform", "Fichier introuvable : -platform"},
