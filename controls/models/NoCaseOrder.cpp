@@ -2,6 +2,9 @@
 
 #include "platform/Text.h"
 
+#include <array>
+#include <utility>
+
 namespace controls {
 
 namespace {
@@ -57,6 +60,40 @@ void NoCaseKeys::Add(std::string_view name)
         tails_.push_back('\0');
     }
     refs_.push_back({BigEndian(head), BigEndian(head + 8), tail, static_cast<std::uint32_t>(refs_.size())});
+}
+
+void NoCaseKeys::SortHeads()
+{
+    const std::size_t n = refs_.size();
+    // Byte `position` of a key, 0 the first (the most significant of head0).
+    const auto byteAt = [](const Ref& r, int position) {
+        const std::uint64_t head = position < 8 ? r.head0 : r.head1;
+        return static_cast<unsigned>(head >> (56 - 8 * (position % 8))) & 0xFFu;
+    };
+    if (n < 64) {
+        std::stable_sort(refs_.begin(), refs_.end(), [](const Ref& a, const Ref& b) {
+            return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
+        });
+        return;
+    }
+    // Every position's counts in one pass.
+    std::vector<std::array<std::uint32_t, 256>> counts(16);
+    for (const Ref& r : refs_)
+        for (int position = 0; position < 16; ++position)
+            ++counts[static_cast<std::size_t>(position)][byteAt(r, position)];
+    std::vector<Ref> other(n);
+    // Least significant position first; each pass keeps the order of the one before.
+    for (int position = 15; position >= 0; --position) {
+        std::array<std::uint32_t, 256>& count = counts[static_cast<std::size_t>(position)];
+        if (std::find(count.begin(), count.end(), n) != count.end())
+            continue;   // every key has the same byte here
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count)
+            start += std::exchange(c, start);
+        for (const Ref& r : refs_)
+            other[count[byteAt(r, position)]++] = r;
+        refs_.swap(other);
+    }
 }
 
 std::size_t TailBytes(std::string_view name)

@@ -30,6 +30,10 @@ public:
     std::vector<std::uint32_t> Order(ExactLess exactLess);
 
 private:
+    // Puts the refs in the order of their first 16 key bytes: a radix sort, one pass per
+    // byte position where the keys differ (a folder's names share most of theirs), stable.
+    void SortHeads();
+
     struct Ref {
         std::uint64_t head0;     // key bytes 0-7, big-endian, zero-padded
         std::uint64_t head1;     // key bytes 8-15
@@ -78,18 +82,25 @@ template <typename ExactLess>
 std::vector<std::uint32_t> NoCaseKeys::Order(ExactLess exactLess)
 {
     const char* base = tails_.data();
-    // Zero padding and the zero after each tail keep the order: names hold no zero byte,
-    // so a key that ends sorts before every longer key it begins.
-    std::sort(refs_.begin(), refs_.end(), [base, &exactLess](const Ref& a, const Ref& b) {
-        if (a.head0 != b.head0)
-            return a.head0 < b.head0;
-        if (a.head1 != b.head1)
-            return a.head1 < b.head1;
+    SortHeads();
+    // Keys that share their first 16 bytes now stand together; the rest of the key, then
+    // the bytes of the names, put each such run in order. Zero padding and the zero after
+    // each tail keep the order: names hold no zero byte, so a key that ends sorts before
+    // every longer key it begins.
+    const auto less = [base, &exactLess](const Ref& a, const Ref& b) {
         if (a.tail != b.tail)
             if (int c = std::strcmp(base + a.tail, base + b.tail))
                 return c < 0;
         return exactLess(a.index, b.index);
-    });
+    };
+    for (auto run = refs_.begin(); run != refs_.end();) {
+        auto end = run + 1;
+        while (end != refs_.end() && end->head0 == run->head0 && end->head1 == run->head1)
+            ++end;
+        if (end - run > 1)
+            std::sort(run, end, less);
+        run = end;
+    }
     std::vector<std::uint32_t> order;
     order.reserve(refs_.size());
     for (const Ref& r : refs_)

@@ -16,7 +16,9 @@ RowDelegate::RowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 void RowDelegate::SetItemHeight(int pixels)
 {
     height_ = pixels > 0 ? pixels : 1;
-    emit sizeHintChanged(QModelIndex());
+    // No sizeHintChanged: a view hears it through a queued call that lays out every row
+    // once more, whatever the view holds by then (100,000 rows at start). The view's
+    // owner schedules the layout instead, which merges with the one already due.
 }
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

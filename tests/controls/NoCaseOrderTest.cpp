@@ -101,6 +101,30 @@ TEST(NoCaseOrder, ManyNamesInAnyOrderComeOutTheSame)
     }
 }
 
+TEST(NoCaseOrder, RandomNamesOfEveryLengthAgreeWithTheReference)
+{
+    // Letters of both cases, digits, punctuation and accented letters, 0 to 30 characters:
+    // every byte position of the keys varies somewhere, and some names share long starts.
+    const std::vector<std::string> pieces = {"a", "B", "z", "Z", "0", "9", "_", ".", "-", "é", "É", "ÿ", "Œ", "objet"};
+    std::mt19937 random(2026);
+    for (std::size_t count : {10u, 63u, 64u, 65u, 3000u}) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string n;
+            const std::size_t parts = random() % 12;
+            for (std::size_t k = 0; k < parts; ++k)
+                n += pieces[random() % pieces.size()];
+            names.push_back(n);
+        }
+        std::vector<std::string> expected = names;
+        std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+            int c = platform::CompareNoCase(a, b);
+            return c != 0 ? c < 0 : a < b;
+        });
+        EXPECT_EQ(Sorted(names), expected) << count << " names";
+    }
+}
+
 TEST(NoCaseOrder, ApplyOrderFollowsEveryCycle)
 {
     // order[i] names the item that goes to place i; cycles of several lengths, fixed points.
