@@ -6,15 +6,19 @@
 #include "controls/widgets/TFileListBox.h"
 #include "platform/Paths.h"
 #include "windows/Boites.h"
+#include "windows/DepotFichiers.h"
 #include "windows/DialogueSaisie.h"
 #include "windows/DispositionChoix.h"
 #include "windows/Images.h"
+#include "windows/MenusListes.h"
 #include "windows/TFich_Options.h"
 #include "windows/TFiche_Journal.h"
+#include "windows/ToucheExecuter.h"
 #include "workspace/ActionEditer.h"
 #include "workspace/ActionExecuter.h"
 #include "workspace/ActionNouveauDossier.h"
 #include "workspace/ActionSelection.h"
+#include "workspace/Echecs.h"
 #include "workspace/FichierDemande.h"
 #include "workspace/PreparationCompilateur.h"
 #include "workspace/Reglages.h"
@@ -36,6 +40,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace windows {
 
@@ -154,6 +159,8 @@ void TFiche_Choix::LieControles()
                 [](const QString& message) { BoiteErreurApplication(message.toStdString()); });
 
     connect(ListFichiers, &controls::TFileListBox::OnClick, this, &TFiche_Choix::ListFichiersClick);
+    connect(ListFichiers, &controls::TFileListBox::EchecNom, this,
+            [](const QString& message) { BoiteErreurApplication(message.toStdString()); });
     connect(BoutQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(BoutCompile, &QPushButton::clicked, this, &TFiche_Choix::BoutCompileClick);
     connect(BoutEdit, &QPushButton::clicked, this, &TFiche_Choix::BoutEditClick);
@@ -164,6 +171,24 @@ void TFiche_Choix::LieControles()
     auto* raccourciJournal = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
     raccourciJournal->setContext(Qt::WindowShortcut);
     connect(raccourciJournal, &QShortcut::activated, this, &TFiche_Choix::OuvreJournal);
+    for (const QKeySequence& touche : TouchesExecuter()) {
+        auto* raccourci = new QShortcut(touche, this);
+        raccourci->setContext(Qt::WindowShortcut);
+        connect(raccourci, &QShortcut::activated, BoutCompile, &QPushButton::click);
+    }
+    BoutCompile->setToolTip(AvecTouchesExecuter(BoutCompile->toolTip(), false));
+    auto* relire = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    relire->setContext(Qt::WindowShortcut);
+    connect(relire, &QShortcut::activated, this, &TFiche_Choix::Relit);
+
+    MenuDossiers(DossierSource);
+    MenuDossiers(DossierDest);
+    MenuFichiers(ListFichiers, BoutEdit, BoutCompile);
+    DepotFichiers::Actions depots;
+    depots.buildEnCours = [this] { return buildEnCours_; };
+    depots.fichierSource = [this](const std::string& fichier) { Garde([&] { ChoisitSource(fichier); }); };
+    depots.dossierDest = [this](const std::string& dossier) { Garde([&] { DeplaceDossierDest(dossier); }); };
+    new DepotFichiers(this, PanelDest, std::move(depots));
 }
 
 void TFiche_Choix::showEvent(QShowEvent* event)
@@ -229,10 +254,24 @@ bool TFiche_Choix::eventFilter(QObject* objet, QEvent* event)
 void TFiche_Choix::OuvreFichier(const QString& fichier)
 {
     AuPremierPlan();
-    Garde([&] {
-        ListFichiers->SetFileName(workspace::FichierDemande(fichier.toStdString()));
-        workspace::ActionSelection(*this, EtatCourant_, ListFichiers->FileName());
-    });
+    if (buildEnCours_) {
+        // Taken once the build has ended (BoutCompileClick).
+        fichierEnAttente_ = fichier;
+        return;
+    }
+    Garde([&] { ChoisitSource(workspace::FichierDemande(fichier.toStdString())); });
+}
+
+void TFiche_Choix::ChoisitSource(const std::string& fichier)
+{
+    ListFichiers->SetFileName(fichier);
+    workspace::ActionSelection(*this, EtatCourant_, ListFichiers->FileName());
+}
+
+void TFiche_Choix::Relit()
+{
+    DossierSource->Refresh();
+    DossierDest->Refresh();
 }
 
 void TFiche_Choix::AuPremierPlan()
@@ -260,6 +299,11 @@ void TFiche_Choix::BoutCompileClick()
     if (fermetureDemandee_) {
         fermetureDemandee_ = false;
         close();
+        return;
+    }
+    if (fichierEnAttente_) {
+        const QString fichier = *std::exchange(fichierEnAttente_, std::nullopt);
+        OuvreFichier(fichier);
     }
 }
 
@@ -299,12 +343,21 @@ void TFiche_Choix::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    const bool enregistre = Garde([&] {
-        workspace::EnregistreFermeture(DossierDest->Directory(), DossierSource->Directory(), EtatCourant_);
-    });
-    if (!enregistre) {
-        event->ignore();
-        return;
+    // A failure that lasts (a folder named Tavren.ini, a protected file) must not keep
+    // the window open for good: the user may retry, close without saving, or stay.
+    for (;;) {
+        try {
+            workspace::EnregistreFermeture(DossierDest->Directory(), DossierSource->Directory(), EtatCourant_);
+            break;
+        } catch (const workspace::EchecReglages& e) {
+            const ChoixFermeture choix = BoiteFermetureImpossible(e.what(), e.Cause());
+            if (choix == ChoixFermeture::Reessayer)
+                continue;
+            if (choix == ChoixFermeture::FermerSansEnregistrer)
+                break;
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     emit Fermee();
@@ -355,16 +408,24 @@ void TFiche_Choix::BuildEnCours(bool enCours)
     if (enCours == buildEnCours_)
         return;
     buildEnCours_ = enCours;
+    // The build works on what was chosen at the click: what would change that, or race
+    // with it, waits for its end. "Annuler" and closing stay available.
+    for (QWidget* controle : std::initializer_list<QWidget*>{
+             LecteurSource, DossierSource, ListFichiers, LecteurDest, DossierDest, BoutNewDir, Scn, Std,
+             BoutEdit, BoutOptions, CheckCompil, CheckCopy})
+        controle->setEnabled(!enCours);
+    if (Fich_Options)
+        Fich_Options->setEnabled(!enCours);
     if (enCours) {
         panneauAvantBuild_ = Panneaux[1]->text();
         Panneaux[1]->setText(TexteBuildEnCours);
         BoutCompile->setText(QStringLiteral("Annuler"));
-        BoutCompile->setToolTip(QStringLiteral("Arrêter la compilation en cours"));
+        BoutCompile->setToolTip(AvecTouchesExecuter(QStringLiteral("Arrêter la compilation en cours"), true));
     } else {
         Panneaux[1]->setText(panneauAvantBuild_);
         const Place& place = Ligne(DispositionChoix, "BoutCompile");
         BoutCompile->setText(QString::fromUtf8(place.texte));
-        BoutCompile->setToolTip(QString::fromUtf8(place.bulle));
+        BoutCompile->setToolTip(AvecTouchesExecuter(QString::fromUtf8(place.bulle), false));
     }
 }
 

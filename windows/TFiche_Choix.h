@@ -7,6 +7,7 @@
 #include "workspace/JournalCompilations.h"
 
 #include <QWidget>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -48,7 +49,7 @@ public:
     // (workspace/FichierDemande.h says what the text may be; the pickers move the
     // working folder, so a relative path is made absolute before, FichierATransmettre).
     // A file that cannot be reached is said in the application's error box and nothing
-    // else changes.
+    // else changes. During a build the file is taken once the build has ended.
     void OuvreFichier(const QString& fichier);
     bool BuildEnCours() const { return buildEnCours_; }
 
@@ -81,6 +82,11 @@ private:
     void FormShow();
     void AuPremierPlan();
     void ListFichiersClick();
+    // Moves the source pickers to a source file (a full Windows path), selects it and
+    // stores it as a click does.
+    void ChoisitSource(const std::string& fichier);
+    // F5: both folder lists, and the file list, read again.
+    void Relit();
     void BoutCompileClick();
     void BoutEditClick();
     void BoutOptionsClick();
@@ -124,6 +130,8 @@ private:
     bool annulation_ = false;
     bool fermetureDemandee_ = false;
     QString panneauAvantBuild_;
+    // A file handed over (OuvreFichier) during a build, taken when it ends.
+    std::optional<QString> fichierEnAttente_;
 };
 
 } // namespace windows

@@ -25,8 +25,9 @@ std::string RepertoireCourant()
     return ::getcwd(tampon, sizeof tampon) ? std::string(tampon) : std::string("/");
 }
 
-// The Windows twin of a Linux path that names something on disk.
-std::string DepuisLinux(const std::string& argument)
+// The Windows twin of a Linux path that names something on disk: a file, or with
+// `dossier` a folder.
+std::string DepuisLinux(const std::string& argument, bool dossier = false)
 {
     std::string posix = argument;
     if (posix.front() != '/')
@@ -35,12 +36,24 @@ std::string DepuisLinux(const std::string& argument)
         throw Echec("Nom de fichier incorrect : " + argument);
     struct stat st {};
     if (::stat(posix.c_str(), &st) != 0)
-        throw Echec("Fichier introuvable : " + argument);
-    if (S_ISDIR(st.st_mode))
-        throw Echec("Ce n'est pas un fichier mais un dossier : " + argument);
+        throw Echec((dossier ? "Dossier introuvable : " : "Fichier introuvable : ") + argument);
+    if (S_ISDIR(st.st_mode) != static_cast<int>(dossier))
+        throw Echec((dossier ? "Ce n'est pas un dossier mais un fichier : " : "Ce n'est pas un fichier mais un dossier : ") +
+                    argument);
     std::string windows;
-    if (!platform::FromPosixPath(posix, windows))
-        throw Echec("Aucun lecteur ne donne accès au fichier " + argument);
+    if (!platform::FromPosixPath(posix, windows)) {
+        // Say which name is at fault when one is: the nearest to the end that a
+        // Windows path cannot hold.
+        for (std::size_t fin = posix.size(); fin > 0;) {
+            const std::size_t debut = posix.rfind('/', fin - 1) + 1;
+            const std::string nom = posix.substr(debut, fin - debut);
+            if (!nom.empty() && nom != "." && nom != ".." && !platform::IsWindowsName(nom))
+                throw EchecNom(nom);
+            fin = debut - 1;
+        }
+        throw Echec((dossier ? "Aucun lecteur ne donne accès au dossier " : "Aucun lecteur ne donne accès au fichier ") +
+                    argument);
+    }
     return windows;
 }
 
@@ -77,6 +90,29 @@ std::string FichierDemande(std::string_view argument)
     if (!platform::MatchesMask(platform::ExtractFileName(fichier), "*.xml"))
         throw Echec("Ce n'est pas un fichier source .xml : " + texte);
     return fichier;
+}
+
+std::string DossierDemande(std::string_view argument)
+{
+    const std::string texte(argument);
+    if (texte.empty())
+        throw Echec("Aucun dossier indiqué");
+    std::string dossier;
+    if (CheminWindows(texte)) {
+        if (platform::GetFullPathName(texte, dossier) != 0)
+            throw Echec("Nom de dossier incorrect : " + texte);
+    } else {
+        dossier = DepuisLinux(texte, true);
+    }
+    const std::uint32_t attributs = platform::GetFileAttributes(dossier);
+    if (attributs == platform::attr::Invalid)
+        throw Echec("Dossier introuvable : " + texte);
+    if (!(attributs & platform::attr::Directory))
+        throw Echec("Ce n'est pas un dossier mais un fichier : " + texte);
+    // As a folder list writes it: "C:\" at a root, no trailing '\' elsewhere.
+    while (dossier.size() > 3 && dossier.back() == '\\')
+        dossier.pop_back();
+    return dossier;
 }
 
 } // namespace workspace

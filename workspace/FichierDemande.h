@@ -24,4 +24,10 @@ std::string FichierATransmettre(std::string_view argument);
 // exists, when it is a folder, when no drive reaches it, or when it is not a ".xml" file.
 std::string FichierDemande(std::string_view argument);
 
+// The full Windows path of the folder the text names, written as a folder list gives
+// it (no trailing '\' except at a drive's root). Throws Echec, naming the text, when it
+// is empty or not a valid name, when nothing of that name exists, when it is a file,
+// or when no drive reaches it.
+std::string DossierDemande(std::string_view argument);
+
 } // namespace workspace

@@ -6,7 +6,6 @@
 #include "controls/models/FolderPath.h"
 #include "controls/models/FolderRead.h"
 #include "controls/models/Listener.h"
-#include "controls/models/NoCaseOrder.h"
 #include "platform/Paths.h"
 #include "workspace/Echecs.h"
 
@@ -76,17 +75,17 @@ void DirectoryModel::SetDirectory(std::string_view path)
 void DirectoryModel::Load(std::string folder, const std::vector<platform::FindData>& found)
 {
     // A folder that can be entered but not read shows no sub-folders.
-    std::vector<std::string> names;
-    for (const platform::FindData& f : found) {
-        constexpr std::uint32_t unseen = platform::attr::Hidden | platform::attr::System;
-        if ((f.attributes & platform::attr::Directory) && !(f.attributes & unseen))
-            names.push_back(f.name);
-    }
-    ApplyOrder(names, NoCaseOrder(names));
-
+    std::vector<std::string> names = ShownSubFolders(found);
     if (listener_)
         listener_->AboutToReset();
     directory_ = std::move(folder);
+    MakeRows(names);
+    if (listener_)
+        listener_->Reset();
+}
+
+void DirectoryModel::MakeRows(std::vector<std::string>& names)
+{
     std::vector<std::string> chain = Elements(directory_);
     rows_.clear();
     rows_.reserve(chain.size() + names.size());
@@ -97,8 +96,45 @@ void DirectoryModel::Load(std::string folder, const std::vector<platform::FindDa
     currentRow_ = depth;
     for (std::string& name : names)
         rows_.push_back({std::move(name), FolderKind::Closed, depth + 1});
+}
+
+FolderRefresh DirectoryModel::RefreshRequest() const
+{
+    FolderRefresh refresh;
+    refresh.folder = directory_;
+    refresh.needed = FolderListNeeds;
+    if (fileList_ && fileList_->directory_ == directory_) {
+        refresh.withFiles = true;
+        refresh.mask = fileList_->mask_;
+        refresh.fileType = fileList_->fileType_;
+        refresh.needed |= NeededAttributes(fileList_->fileType_);
+    }
+    TellFolderRead(refresh.folder);
+    return refresh;
+}
+
+bool DirectoryModel::Refresh(FolderRefresh& refresh)
+{
+    if (refresh.folder != directory_ || refresh.code < 0)
+        return false;
     if (listener_)
-        listener_->Reset();
+        listener_->AboutToRefresh();
+    MakeRows(refresh.subFolders);
+    if (listener_)
+        listener_->Refreshed();
+    // A file list linked, moved, or given another mask since the request shows what it
+    // read itself then.
+    if (refresh.withFiles && fileList_ && fileList_->directory_ == directory_ &&
+        fileList_->mask_ == refresh.mask && fileList_->fileType_ == refresh.fileType)
+        fileList_->TakeRefresh(refresh.files);
+    return true;
+}
+
+void DirectoryModel::OpenRow(int row)
+{
+    if (row > currentRow_ && row < Count() && !platform::IsWindowsName(Row(row).text))
+        throw workspace::EchecNom(Row(row).text);
+    SetDirectory(PathOf(row));
 }
 
 std::string DirectoryModel::PathOf(int row) const

@@ -1,6 +1,7 @@
 #pragma once
 // The behaviour of a folder list (TDirectoryListBox): its current folder and the rows it
 // shows, its moves, and its links to a drive box and a file list.
+#include "controls/models/FolderRefresh.h"
 #include "platform/Files.h"
 
 #include <cstdint>
@@ -42,6 +43,18 @@ public:
     // be entered, before anything has changed.
     void SetDirectory(std::string_view path);
 
+    // Reading the folder shown again (changes made on disk by others, F5). The request
+    // says what to read, for this list and its linked file list (the FolderReadWatcher is
+    // told now); ReadRefresh reads it, on any thread. Refresh shows what was read when
+    // this folder is still the one shown (else it does nothing and returns false): the
+    // rows, then the file list's entries with its selection kept when the selected entry
+    // is still there. The listeners hear AboutToRefresh / Refreshed, no
+    // SelectionSetByProgram. Nothing moves, the drive box and current folder included.
+    // `refresh.files` gets the file list's old entries: freeing 100,000 names takes
+    // time, which the caller may spend away from the window's thread.
+    FolderRefresh RefreshRequest() const;
+    bool Refresh(FolderRefresh& refresh);
+
     // The rows: the root and each ancestor (open), the current folder, then its
     // sub-folders without hidden and system ones, sorted without regard to case.
     int Count() const { return static_cast<int>(rows_.size()); }
@@ -49,6 +62,10 @@ public:
     int CurrentRow() const { return currentRow_; }
     // The folder a row stands for.
     std::string PathOf(int row) const;
+    // Moves to the folder a row stands for, as SetDirectory does. A sub-folder whose
+    // name cannot stand in a Windows path as itself (platform::IsWindowsName) throws
+    // workspace::EchecNom and nothing moves.
+    void OpenRow(int row);
 
     // The links. Linking a file list makes it show this folder (read when the list is
     // looked at); linking a drive box makes it show this folder's drive. nullptr unlinks.
@@ -62,6 +79,8 @@ private:
     friend class DriveModel;
     // Shows a folder from its listing; the sub-folder names are copied out of it.
     void Load(std::string folder, const std::vector<platform::FindData>& found);
+    // The rows of directory_ with these sub-folders.
+    void MakeRows(std::vector<std::string>& subFolders);
 
     std::string directory_;
     std::vector<FolderRow> rows_;

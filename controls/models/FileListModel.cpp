@@ -98,6 +98,24 @@ void FileListModel::Take(std::string folder, int code, std::vector<platform::Fin
         listener_->Reset();
 }
 
+void FileListModel::TakeRefresh(std::vector<platform::FindData>& entries)
+{
+    std::string kept = selected_ >= 0 ? Text(selected_) : std::string();
+    if (listener_)
+        listener_->AboutToRefresh();
+    entries_.swap(entries);   // the old ones go back, to be freed where it suits
+    unread_ = false;
+    selected_ = -1;
+    bool exact = false;
+    if (!kept.empty()) {
+        // Two names equal but for case are two files: only the same one keeps it.
+        int row = Find(kept, exact);
+        selected_ = exact ? row : -1;
+    }
+    if (listener_)
+        listener_->Refreshed();
+}
+
 void FileListModel::Reread()
 {
     std::vector<platform::FindData> found;
@@ -121,6 +139,8 @@ Glyph FileListModel::GlyphAt(int row) const
 
 void FileListModel::SelectedByUser(int row)
 {
+    if (row >= 0 && row < Count() && !platform::IsWindowsName(Text(row)))
+        throw workspace::EchecNom(Text(row));
     selected_ = (row >= 0 && row < Count()) ? row : -1;
 }
 

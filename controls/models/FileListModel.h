@@ -48,7 +48,9 @@ public:
 
     // The selected row, -1 for none.
     int Selected() const { return selected_; }
-    // A selection the view made for the user: recorded, no notice sent back.
+    // A selection the view made for the user: recorded, no notice sent back. An entry
+    // whose name cannot stand in a Windows path as itself (platform::IsWindowsName)
+    // throws workspace::EchecNom and the selection stays as it was.
     void SelectedByUser(int row);
     // A selection made by the program: the listener hears SelectionSetByProgram.
     void Select(int row);
@@ -80,6 +82,10 @@ private:
     // The folder to show and its listing, read (with code) by the linked folder list
     // with our NeededAttributes.
     void Take(std::string folder, int code, std::vector<platform::FindData>& found);
+    // The entries of the same folder read again (selected and sorted already): the
+    // selection stays on the entry of the same text when there is one. `entries` gets
+    // the old ones back.
+    void TakeRefresh(std::vector<platform::FindData>& entries);
     void Reread();
     const std::vector<platform::FindData>& Entries() const
     {

@@ -17,10 +17,20 @@ constexpr std::size_t RoomForEntries = std::size_t{1} << 18;
 
 int ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed)
 {
-    if (watcher)
-        watcher(folder);
+    TellFolderRead(folder);
+    return ReadFolderUntold(folder, found, needed);
+}
+
+int ReadFolderUntold(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed)
+{
     found.reserve(RoomForEntries);
     return platform::FindFiles(folder, found, needed);
+}
+
+void TellFolderRead(std::string_view folder)
+{
+    if (watcher)
+        watcher(folder);
 }
 
 FolderReadWatcher WatchFolderReads(FolderReadWatcher next)

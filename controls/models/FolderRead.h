@@ -15,6 +15,11 @@ namespace controls {
 // attribute bits `needed` exact. Returns 0, or the folder's code with `found` empty.
 int ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
 
+// ReadFolder without telling the watcher, for a read made on another thread: whoever
+// asks for it tells the watcher first, on the pickers' thread (TellFolderRead).
+int ReadFolderUntold(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
+void TellFolderRead(std::string_view folder);
+
 // Told the folder of each ReadFolder before it is read; empty for none. The pickers
 // live on one thread: set it there. Returns the one it replaces.
 using FolderReadWatcher = std::function<void(std::string_view folder)>;

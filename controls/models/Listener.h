@@ -12,6 +12,11 @@ public:
     virtual void Reset() {}
     // The program (not the user) selected an entry, or cleared the selection.
     virtual void SelectionSetByProgram() {}
+    // The same folder was read again: the entries are about to be replaced / have been
+    // replaced, and a selection the model kept is already set. A view keeps where it
+    // stands; by default this is a reset.
+    virtual void AboutToRefresh() { AboutToReset(); }
+    virtual void Refreshed() { Reset(); }
 };
 
 } // namespace controls

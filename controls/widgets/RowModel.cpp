@@ -1,5 +1,7 @@
 #include "controls/widgets/RowModel.h"
 
+#include "platform/Text.h"
+
 namespace controls {
 
 RowModel::RowModel(Source source, QObject* parent)
@@ -12,13 +14,25 @@ int RowModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : source_.count();
 }
 
+QModelIndex RowModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= source_.count())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant RowModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= source_.count())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(source_.text(index.row()));
+    case Qt::DisplayRole: {
+        // Names are UTF-8; one that is not came from a Windows archive as Windows-1252.
+        const std::string& text = source_.text(index.row());
+        if (platform::IsValidUtf8(text))
+            return QString::fromStdString(text);
+        return QString::fromStdString(platform::Cp1252ToUtf8(text));
+    }
     case Qt::DecorationRole:
         if (source_.icon) {
             QIcon icon = source_.icon(index.row());
@@ -51,6 +65,26 @@ void RowModel::Reset()
     endResetModel();
     if (afterReset)
         afterReset();
+}
+
+void RowModel::AboutToRefresh()
+{
+    if (!beforeRefresh) {
+        AboutToReset();
+        return;
+    }
+    beforeRefresh();
+    beginResetModel();
+}
+
+void RowModel::Refreshed()
+{
+    if (!afterRefresh) {
+        Reset();
+        return;
+    }
+    endResetModel();
+    afterRefresh();
 }
 
 void RowModel::SelectionSetByProgram()

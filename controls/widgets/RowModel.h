@@ -27,11 +27,17 @@ public:
     explicit RowModel(Source source, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // As the list model's own, without asking the column count and the row count through
+    // the parent: a view laying out its rows asks for every row's index.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Hooks for the widget: after each reset, and on a selection made by the program.
+    // Hooks for the widget: around each reset, around each refresh of the same folder
+    // (the reset hooks when these are not set), and on a selection made by the program.
     std::function<void()> beforeReset;
     std::function<void()> afterReset;
+    std::function<void()> beforeRefresh;
+    std::function<void()> afterRefresh;
     std::function<void()> programSelection;
 
     // The pictures were switched on or off.
@@ -40,6 +46,8 @@ public:
     void AboutToReset() override;
     void Reset() override;
     void SelectionSetByProgram() override;
+    void AboutToRefresh() override;
+    void Refreshed() override;
 
 private:
     Source source_;

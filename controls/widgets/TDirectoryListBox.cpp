@@ -1,10 +1,12 @@
 #include "controls/widgets/TDirectoryListBox.h"
 
+#include "controls/widgets/FolderWatch.h"
 #include "controls/widgets/Pictures.h"
 #include "controls/widgets/RowDelegate.h"
 #include "controls/widgets/RowModel.h"
 #include "controls/widgets/TDriveComboBox.h"
 #include "controls/widgets/TFileListBox.h"
+#include "platform/Files.h"
 #include "workspace/Echecs.h"
 
 #include <QKeyEvent>
@@ -38,9 +40,15 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListView(parent)
     setModel(rows_);
 
     rows_->afterReset = [this] { Moved(); };
+    rows_->beforeRefresh = [this] { KeepPlace(); };
+    rows_->afterRefresh = [this] { BackInPlace(); };
     model_.SetListener(rows_);
+    watch_ = std::make_unique<FolderWatch>([this] { return model_.RefreshRequest(); },
+                                           [this](FolderRefresh& refresh) { Show(refresh); });
     Moved();
 }
+
+TDirectoryListBox::~TDirectoryListBox() = default;
 
 void TDirectoryListBox::SetFileList(TFileListBox* list)
 {
@@ -68,6 +76,7 @@ void TDirectoryListBox::SetDirectory(const std::string& path)
 void TDirectoryListBox::SetItemHeight(int pixels)
 {
     delegate_->SetItemHeight(pixels);
+    scheduleDelayedItemsLayout();
     setIconSize(QSize(std::min(16, pixels), std::min(16, pixels)));
 }
 
@@ -101,7 +110,7 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
 void TDirectoryListBox::Open(int row)
 {
     try {
-        model_.SetDirectory(model_.PathOf(row));
+        model_.OpenRow(row);
     } catch (const workspace::EchecDossier& e) {
         emit EchecDossier(QString::fromStdString(e.what()));
     }
@@ -112,7 +121,91 @@ void TDirectoryListBox::Moved()
     QModelIndex current = rows_->index(model_.CurrentRow());
     setCurrentIndex(current);
     scrollTo(current);
+    watch_->Follow(model_.Directory());
     emit DirectoryChanged();
+}
+
+void TDirectoryListBox::Refresh()
+{
+    FolderRefresh refresh = model_.RefreshRequest();
+    ReadRefresh(refresh);
+    Show(refresh);
+    // The watch may have been lost with a folder deleted and made again.
+    watch_->Follow(model_.Directory());
+}
+
+void TDirectoryListBox::Show(FolderRefresh& refresh)
+{
+    if (refresh.folder != model_.Directory())
+        return;
+    if (refresh.code != 0 && isEnabled() && Gone() && MoveUp())
+        return;
+    model_.Refresh(refresh);
+}
+
+bool TDirectoryListBox::Gone() const
+{
+    const std::uint32_t attributes = platform::GetFileAttributes(model_.Directory());
+    return attributes == platform::attr::Invalid || !(attributes & platform::attr::Directory);
+}
+
+void TDirectoryListBox::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && Gone())
+        Refresh();
+}
+
+bool TDirectoryListBox::MoveUp()
+{
+    for (int row = model_.CurrentRow() - 1; row >= 0; --row) {
+        try {
+            model_.SetDirectory(model_.PathOf(row));
+            return true;
+        } catch (const workspace::EchecDossier&) {
+            // That one is gone too: further up.
+        }
+    }
+    return false;
+}
+
+int TDirectoryListBox::SubFolderRow(const std::string& text) const
+{
+    for (int row = model_.CurrentRow() + 1; row < model_.Count(); ++row)
+        if (model_.Row(row).text == text)
+            return row;
+    return -1;
+}
+
+void TDirectoryListBox::KeepPlace()
+{
+    auto placeOf = [this](QModelIndex index) {
+        Place place;
+        if (index.isValid()) {
+            place.row = index.row();
+            place.subFolder = place.row > model_.CurrentRow();
+            place.text = model_.Row(place.row).text;
+        }
+        return place;
+    };
+    highlighted_ = placeOf(currentIndex());
+    top_ = placeOf(indexAt(QPoint(1, 1)));
+}
+
+void TDirectoryListBox::BackInPlace()
+{
+    // The root, the ancestors and the folder itself keep their rows; a sub-folder is
+    // found by its name.
+    auto rowOf = [this](const Place& place) {
+        return place.subFolder ? SubFolderRow(place.text) : place.row;
+    };
+    const int highlighted = rowOf(highlighted_);
+    setCurrentIndex(rows_->index(highlighted >= 0 ? highlighted : model_.CurrentRow()));
+    int top = rowOf(top_);
+    if (top < 0)   // gone: about the same place
+        top = std::min(top_.row, model_.Count() - 1);
+    if (top >= 0)
+        scrollTo(rows_->index(top), QAbstractItemView::PositionAtTop);
 }
 
 } // namespace controls

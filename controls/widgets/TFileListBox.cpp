@@ -3,6 +3,7 @@
 #include "controls/widgets/Pictures.h"
 #include "controls/widgets/RowDelegate.h"
 #include "controls/widgets/RowModel.h"
+#include "workspace/Echecs.h"
 
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -36,6 +37,13 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent)
     rows_->beforeReset = [this] { programmatic_ = true; };
     rows_->afterReset = [this] { programmatic_ = false; };
     rows_->programSelection = [this] { ShowProgramSelection(); };
+    rows_->beforeRefresh = [this] {
+        programmatic_ = true;
+        const QModelIndex top = indexAt(QPoint(1, 1));
+        topRow_ = top.isValid() ? top.row() : -1;
+        topText_ = top.isValid() ? model_.Text(topRow_) : std::string();
+    };
+    rows_->afterRefresh = [this] { BackInPlace(); };
     model_.SetListener(rows_);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFileListBox::UserSelection);
@@ -57,6 +65,7 @@ void TFileListBox::SetShowGlyphs(bool show)
 void TFileListBox::SetItemHeight(int pixels)
 {
     delegate_->SetItemHeight(pixels);
+    scheduleDelayedItemsLayout();
     setIconSize(QSize(std::min(16, pixels), std::min(16, pixels)));
 }
 
@@ -83,9 +92,31 @@ void TFileListBox::UserSelection()
         return;
     QModelIndexList selected = selectionModel()->selectedIndexes();
     int row = selected.isEmpty() ? -1 : selected.first().row();
-    model_.SelectedByUser(row);
+    try {
+        model_.SelectedByUser(row);
+    } catch (const workspace::EchecDossier& e) {
+        ShowProgramSelection();
+        emit EchecNom(QString::fromStdString(e.what()));
+        return;
+    }
     if (row >= 0)
         emit OnClick();
+}
+
+void TFileListBox::BackInPlace()
+{
+    programmatic_ = true;
+    if (topRow_ >= 0) {
+        int top = model_.Find(topText_);
+        if (top < 0)   // gone: about the same place
+            top = std::min(topRow_, model_.Count() - 1);
+        if (top >= 0)
+            scrollTo(rows_->index(top), QAbstractItemView::PositionAtTop);
+    }
+    // Shown again where it is, without scrolling to it: the user may be looking elsewhere.
+    if (int row = model_.Selected(); row >= 0)
+        selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::ClearAndSelect);
+    programmatic_ = false;
 }
 
 void TFileListBox::ShowProgramSelection()

@@ -1,7 +1,9 @@
 #pragma once
 // The file list: the entries of its folder that match its Mask and FileType, sorted
 // without regard to case. OnClick fires for every selection the user makes, never for
-// one the program makes. Behaviour in FileListModel.
+// one the program makes. Behaviour in FileListModel. When its folder is read again (see
+// TDirectoryListBox), the view keeps where it stands and the selection it still has,
+// without OnClick.
 #include "controls/models/FileListModel.h"
 #include "controls/models/FileType.h"
 
@@ -39,6 +41,9 @@ public:
 
 signals:
     void OnClick();
+    // The user chose an entry the list refuses (FileListModel::SelectedByUser); the
+    // selection is back where it was.
+    void EchecNom(const QString& message);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -46,12 +51,16 @@ protected:
 private:
     void UserSelection();
     void ShowProgramSelection();
+    void BackInPlace();
 
     FileListModel model_;
     RowModel* rows_;
     RowDelegate* delegate_;
     bool showGlyphs_ = false;
     bool programmatic_ = false;
+    // The top row's text and row before a refresh, to stand there again after it.
+    std::string topText_;
+    int topRow_ = -1;
 };
 
 } // namespace controls

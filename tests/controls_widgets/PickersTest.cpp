@@ -355,4 +355,41 @@ TEST_F(PickersTest, GlyphsAndItemHeight)
     EXPECT_EQ(files->visualRect(files->model()->index(1, 0)).height(), 13);
 }
 
+// A folder read again (as a change on disk makes it): each view stays where the user
+// left it, the highlighted folder and the selected file with it, and nothing passes for
+// the user's move or click.
+TEST_F(PickersTest, ReadAgainEachViewKeepsItsPlace)
+{
+    for (int i = 0; i < 40; ++i)
+        drives.WriteFile("C:\\Scn\\Src\\Object" + std::to_string(10 + i) + ".xml", "x");
+    drives.MakeDir("C:\\Scn\\Src\\Zones");
+    dirs->Refresh();
+    QApplication::processEvents();
+    files->scrollTo(files->model()->index(RowOf(files, "Object20.xml"), 0), QAbstractItemView::PositionAtTop);
+    Click(files, RowOf(files, "Object25.xml"));
+    Click(dirs, RowOf(dirs, "Textures"));
+    auto top = [](QListView* view) { return view->indexAt(QPoint(1, 1)).data().toString(); };
+    ASSERT_EQ(top(files), "Object20.xml");
+    QSignalSpy clicks(files, &TFileListBox::OnClick);
+    QSignalSpy moves(dirs, &TDirectoryListBox::DirectoryChanged);
+
+    // Rows come in above both, one goes below.
+    drives.WriteFile("C:\\Scn\\Src\\Aaa.xml", "x");
+    drives.MakeDir("C:\\Scn\\Src\\Aaa");
+    std::filesystem::remove(drives.Posix("C:\\Scn\\Src\\Object30.xml"));
+    dirs->Refresh();
+    QApplication::processEvents();
+
+    EXPECT_EQ(top(files), "Object20.xml");
+    EXPECT_EQ(files->FileName(), "C:\\Scn\\Src\\Object25.xml");
+    ASSERT_EQ(files->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(files->selectionModel()->selectedIndexes().front().data().toString(), "Object25.xml");
+    EXPECT_EQ(dirs->currentIndex().data().toString(), "Textures");
+    EXPECT_EQ(RowOf(dirs, "Aaa"), RowOf(dirs, "Models") - 1);
+    EXPECT_EQ(RowOf(files, "Object30.xml"), -1);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(moves.count(), 0);
+    EXPECT_EQ(dirs->Directory(), "C:\\Scn\\Src");
+}
+
 } // namespace

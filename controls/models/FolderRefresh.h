@@ -1,0 +1,37 @@
+#pragma once
+// Reading again the folder a folder list shows, to follow changes made on disk by others.
+// Asked for on the pickers' thread (DirectoryModel::RefreshRequest), read on any thread
+// (ReadRefresh), shown back on the pickers' thread (DirectoryModel::Refresh): the read
+// touches no picker, so a folder of 100,000 entries can be read while the window answers.
+#include "platform/Files.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace controls {
+
+struct FolderRefresh {
+    // What to read: the folder and the attribute bits both lists need; with a linked
+    // file list, its mask and FileType.
+    std::string folder;
+    std::uint32_t needed = 0;
+    bool withFiles = false;
+    std::string mask;
+    std::uint32_t fileType = 0;
+
+    // What was read: 0, or the folder's code with both lists below empty.
+    int code = -1;
+    std::vector<std::string> subFolders;      // as the folder list shows them, sorted
+    std::vector<platform::FindData> files;    // as the file list shows them, sorted
+};
+
+// Reads the folder and sorts out what each list shows. Tells no FolderReadWatcher (the
+// request did, on the pickers' thread); safe on any thread.
+void ReadRefresh(FolderRefresh& refresh);
+
+// The sub-folders a folder list shows of a listing: folders that are neither hidden nor
+// system, sorted without regard to case.
+std::vector<std::string> ShownSubFolders(const std::vector<platform::FindData>& found);
+
+} // namespace controls
