@@ -17,7 +17,7 @@
 
 namespace controls {
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListView(parent)
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : UniformRowsView(parent)
 {
     std::array<QIcon, 3> pictures = {FolderPicture(style(), FolderKind::Open),
                                      FolderPicture(style(), FolderKind::Current),

@@ -11,7 +11,7 @@
 // enabled again.
 #include "controls/models/DirectoryModel.h"
 
-#include <QListView>
+#include "controls/widgets/UniformRowsView.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ class TFileListBox;
 class RowModel;
 class RowDelegate;
 
-class TDirectoryListBox : public QListView {
+class TDirectoryListBox : public UniformRowsView {
     Q_OBJECT
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);

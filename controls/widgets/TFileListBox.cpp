@@ -12,7 +12,7 @@
 
 namespace controls {
 
-TFileListBox::TFileListBox(QWidget* parent) : QListView(parent)
+TFileListBox::TFileListBox(QWidget* parent) : UniformRowsView(parent)
 {
     std::array<QIcon, 3> pictures = {GlyphPicture(style(), Glyph::Folder),
                                      GlyphPicture(style(), Glyph::Program),

@@ -7,7 +7,7 @@
 #include "controls/models/FileListModel.h"
 #include "controls/models/FileType.h"
 
-#include <QListView>
+#include "controls/widgets/UniformRowsView.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ namespace controls {
 class RowModel;
 class RowDelegate;
 
-class TFileListBox : public QListView {
+class TFileListBox : public UniformRowsView {
     Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
