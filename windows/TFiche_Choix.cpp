@@ -1,5 +1,7 @@
 #include "windows/TFiche_Choix.h"
 
+#include "controls/models/FolderPath.h"
+#include "controls/models/FolderRead.h"
 #include "controls/widgets/Pictures.h"
 #include "controls/widgets/TDirectoryListBox.h"
 #include "controls/widgets/TDriveComboBox.h"
@@ -201,6 +203,27 @@ void TFiche_Choix::showEvent(QShowEvent* event)
     FormShow();
 }
 
+namespace {
+
+// The folder the source pickers open at start, as the folder list will write it.
+std::string DossierSourceAuDemarrage(const workspace::EtatCourant& etat)
+{
+    std::string dossier;
+    return controls::FullFolderPath(workspace::DossierAOuvrir(etat.CheminSource), dossier) == 0 ? dossier
+                                                                                              : std::string();
+}
+
+} // namespace
+
+void TFiche_Choix::LitDossierSourceEnAvance()
+{
+    workspace::EtatCourant etat;
+    std::string dossierComp;
+    workspace::ChargeEtat(etat, dossierComp);
+    if (const std::string dossier = DossierSourceAuDemarrage(etat); !dossier.empty())
+        controls::ReadAhead(dossier);
+}
+
 void TFiche_Choix::FormShow()
 {
     workspace::ChargeEtat(EtatCourant_, DossierComp_);
@@ -210,6 +233,8 @@ void TFiche_Choix::FormShow()
         LecteurSource->SetDrive(source.front());
         DossierSource->SetDirectory(source);
     });
+    // What was read ahead and not taken (another folder shown) is not kept.
+    controls::EndReadAhead();
     const std::string dest = workspace::DossierAOuvrir(EtatCourant_.CheminDest);
     Garde([&] {
         LecteurDest->SetDrive(dest.front());

@@ -35,6 +35,11 @@ public:
     explicit TFiche_Choix(QWidget* parent = nullptr);
     ~TFiche_Choix() override;
 
+    // Starts reading, on a thread of its own, the source folder the window will show at
+    // its start, so that the read and the building of the window share the time. For
+    // the program's start, before the application is made.
+    static void LitDossierSourceEnAvance();
+
     void SetFichOptions(TFich_Options* options) { Fich_Options = options; }
 
     const std::string& DossierComp() const { return DossierComp_; }

@@ -17,6 +17,8 @@ int main(int argc, char* argv[])
     if (const auto sortie = windows::ReponseSansFenetre(argc, argv))
         return *sortie;
 
+    // The remembered source folder (100,000 files, maybe) is read while Qt starts.
+    windows::TFiche_Choix::LitDossierSourceEnAvance();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(windows::TitreApplication));
     QApplication::setDesktopFileName(QStringLiteral("tavren"));

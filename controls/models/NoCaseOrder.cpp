@@ -3,6 +3,8 @@
 #include "platform/Text.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace controls {
@@ -25,8 +27,9 @@ char LowerAscii(char c)
 std::uint64_t BigEndian(const unsigned char* bytes)
 {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        value = (value << 8) | bytes[i];
+    std::memcpy(&value, bytes, sizeof value);
+    if constexpr (std::endian::native == std::endian::little)
+        value = __builtin_bswap64(value);
     return value;
 }
 
@@ -76,11 +79,18 @@ void NoCaseKeys::SortHeads()
         });
         return;
     }
-    // Every position's counts in one pass.
+    // Every position's counts in one pass, each head's bytes from its last.
     std::vector<std::array<std::uint32_t, 256>> counts(16);
-    for (const Ref& r : refs_)
-        for (int position = 0; position < 16; ++position)
-            ++counts[static_cast<std::size_t>(position)][byteAt(r, position)];
+    for (const Ref& r : refs_) {
+        std::uint64_t head0 = r.head0;
+        std::uint64_t head1 = r.head1;
+        for (std::size_t position = 8; position-- > 0;) {
+            ++counts[position][head0 & 0xFFu];
+            ++counts[position + 8][head1 & 0xFFu];
+            head0 >>= 8;
+            head1 >>= 8;
+        }
+    }
     std::vector<Ref> other(n);
     // Least significant position first; each pass keeps the order of the one before.
     for (int position = 15; position >= 0; --position) {
