@@ -78,7 +78,8 @@ TEST(ProfileStability, OtherKeysReadAsBeforeWhateverTheStartingFile)
     }
 }
 
-// The first file, byte for byte: written back as UTF-8 holding the same text.
+// A Windows-1252 file whose first value happens to be valid UTF-8: written back as UTF-8
+// holding the same text.
 TEST(ProfileStability, AWindows1252FileThatWouldReadAsUtf8IsStoredAsUtf8)
 {
     TempDrives drives;
