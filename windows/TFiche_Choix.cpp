@@ -206,21 +206,17 @@ void TFiche_Choix::showEvent(QShowEvent* event)
 namespace {
 
 // The folder the source pickers open at start, as the folder list will write it.
-std::string DossierSourceAuDemarrage(const workspace::EtatCourant& etat)
+std::string DossierSourceAuDemarrage(const std::string& stocke)
 {
     std::string dossier;
-    return controls::FullFolderPath(workspace::DossierAOuvrir(etat.CheminSource), dossier) == 0 ? dossier
-                                                                                              : std::string();
+    return controls::FullFolderPath(workspace::DossierAOuvrir(stocke), dossier) == 0 ? dossier : std::string();
 }
 
 } // namespace
 
 void TFiche_Choix::LitDossierSourceEnAvance()
 {
-    workspace::EtatCourant etat;
-    std::string dossierComp;
-    workspace::ChargeEtat(etat, dossierComp);
-    if (const std::string dossier = DossierSourceAuDemarrage(etat); !dossier.empty())
+    if (const std::string dossier = DossierSourceAuDemarrage(workspace::LitDossierSource()); !dossier.empty())
         controls::ReadAhead(dossier);
 }
 

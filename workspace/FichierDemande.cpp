@@ -70,23 +70,37 @@ std::string FichierATransmettre(std::string_view argument)
     return RepertoireCourant() + "/" + std::string(argument);
 }
 
+namespace {
+
+// The full Windows path of what the text names, a file or with `dossier` a folder:
+// refused when the text is empty or not a valid name, when nothing of that name exists,
+// or when it is a folder where a file is wanted (or the reverse).
+std::string Demande(const std::string& texte, bool dossier)
+{
+    if (texte.empty())
+        throw Echec(dossier ? "Aucun dossier indiqué" : "Aucun fichier indiqué");
+    std::string chemin;
+    if (CheminWindows(texte)) {
+        if (platform::GetFullPathName(texte, chemin) != 0)
+            throw Echec((dossier ? "Nom de dossier incorrect : " : "Nom de fichier incorrect : ") + texte);
+    } else {
+        chemin = DepuisLinux(texte, dossier);
+    }
+    const std::uint32_t attributs = platform::GetFileAttributes(chemin);
+    if (attributs == platform::attr::Invalid)
+        throw Echec((dossier ? "Dossier introuvable : " : "Fichier introuvable : ") + texte);
+    if (((attributs & platform::attr::Directory) != 0) != dossier)
+        throw Echec((dossier ? "Ce n'est pas un dossier mais un fichier : " : "Ce n'est pas un fichier mais un dossier : ") +
+                    texte);
+    return chemin;
+}
+
+} // namespace
+
 std::string FichierDemande(std::string_view argument)
 {
     const std::string texte(argument);
-    if (texte.empty())
-        throw Echec("Aucun fichier indiqué");
-    std::string fichier;
-    if (CheminWindows(texte)) {
-        if (platform::GetFullPathName(texte, fichier) != 0)
-            throw Echec("Nom de fichier incorrect : " + texte);
-    } else {
-        fichier = DepuisLinux(texte);
-    }
-    const std::uint32_t attributs = platform::GetFileAttributes(fichier);
-    if (attributs == platform::attr::Invalid)
-        throw Echec("Fichier introuvable : " + texte);
-    if (attributs & platform::attr::Directory)
-        throw Echec("Ce n'est pas un fichier mais un dossier : " + texte);
+    std::string fichier = Demande(texte, false);
     if (!platform::MatchesMask(platform::ExtractFileName(fichier), "*.xml"))
         throw Echec("Ce n'est pas un fichier source .xml : " + texte);
     return fichier;
@@ -94,21 +108,7 @@ std::string FichierDemande(std::string_view argument)
 
 std::string DossierDemande(std::string_view argument)
 {
-    const std::string texte(argument);
-    if (texte.empty())
-        throw Echec("Aucun dossier indiqué");
-    std::string dossier;
-    if (CheminWindows(texte)) {
-        if (platform::GetFullPathName(texte, dossier) != 0)
-            throw Echec("Nom de dossier incorrect : " + texte);
-    } else {
-        dossier = DepuisLinux(texte, true);
-    }
-    const std::uint32_t attributs = platform::GetFileAttributes(dossier);
-    if (attributs == platform::attr::Invalid)
-        throw Echec("Dossier introuvable : " + texte);
-    if (!(attributs & platform::attr::Directory))
-        throw Echec("Ce n'est pas un dossier mais un fichier : " + texte);
+    std::string dossier = Demande(std::string(argument), true);
     // As a folder list writes it: "C:\" at a root, no trailing '\' elsewhere.
     while (dossier.size() > 3 && dossier.back() == '\\')
         dossier.pop_back();

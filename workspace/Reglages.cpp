@@ -14,7 +14,7 @@ constexpr const char* Racine = "C:\\";
 void ChargeEtat(EtatCourant& etat, std::string& dossierComp)
 {
     FichierReglages reglages;
-    etat.CheminSource = reglages.LitTexte(Dossiers, "Source", Racine);
+    etat.CheminSource = LitDossierSource();
     etat.CheminDest = reglages.LitTexte(Dossiers, "Destination", Racine);
     dossierComp = reglages.LitTexte(Dossiers, "BglComp", Racine);
     etat.FichierDernier = reglages.LitTexte(Fichiers, "Dernier", "");
@@ -37,6 +37,12 @@ void EnregistreFermeture(const std::string& dossierDest, const std::string& doss
     reglages.EcritTexte(Fichiers, "Dernier", etat.FichierDernier);
     reglages.EcritBooleen(Execute, "Compile", etat.FlagCompile);
     reglages.EcritBooleen(Execute, "Copie", etat.FlagCopie);
+}
+
+std::string LitDossierSource()
+{
+    const FichierReglages reglages;
+    return reglages.LitTexte(Dossiers, "Source", Racine);
 }
 
 std::string LitDossierComp()

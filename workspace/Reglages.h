@@ -23,6 +23,8 @@ void EnregistreFermeture(const std::string& dossierDest, const std::string& doss
 // The Options window: the compiler folder, read as "BglComp" (default "C:\") and
 // written as "BGLComp" (the same entry, names being matched without regard to case).
 std::string LitDossierComp();
+// The source folder as stored ("C:\" when missing), alone: what the start reads ahead.
+std::string LitDossierSource();
 void EcritDossierComp(const std::string& dossierComp);
 
 // The compiler folder as stored, for a caller that has no default to give it: "" when
