@@ -1,7 +1,8 @@
 #include "windows/TFiche_Choix.h"
 
 #include "controls/models/FolderPath.h"
-#include "controls/models/FolderRead.h"
+#include "controls/models/FileType.h"
+#include "controls/models/ReadAhead.h"
 #include "controls/widgets/Pictures.h"
 #include "controls/widgets/TDirectoryListBox.h"
 #include "controls/widgets/TDriveComboBox.h"
@@ -50,6 +51,12 @@ namespace {
 
 const QString TexteBuildEnCours = QStringLiteral("Compilation en cours…");
 const QString BulleJournal = QStringLiteral("Cliquez ici (ou Ctrl+J) pour ouvrir le journal de compilation");
+
+// What the source file list shows: the scenery sources, folders among them.
+constexpr const char* MasqueSources = "*.xml";
+constexpr std::uint32_t TypeSources = controls::FileType::ReadOnly | controls::FileType::Hidden |
+                                      controls::FileType::Directory | controls::FileType::Archive |
+                                      controls::FileType::Normal;
 
 } // namespace
 
@@ -109,10 +116,8 @@ void TFiche_Choix::CreeControles()
     Panel_Proc->lower();
     Scn->setChecked(true);
 
-    ListFichiers->SetMask("*.xml");
-    ListFichiers->SetFileType(controls::FileType::ReadOnly | controls::FileType::Hidden |
-                              controls::FileType::Directory | controls::FileType::Archive |
-                              controls::FileType::Normal);
+    ListFichiers->SetMask(MasqueSources);
+    ListFichiers->SetFileType(TypeSources);
     ListFichiers->SetShowGlyphs(true);
     ListFichiers->SetItemHeight(16);
     DossierSource->SetItemHeight(16);
@@ -217,7 +222,7 @@ std::string DossierSourceAuDemarrage(const std::string& stocke)
 void TFiche_Choix::LitDossierSourceEnAvance()
 {
     if (const std::string dossier = DossierSourceAuDemarrage(workspace::LitDossierSource()); !dossier.empty())
-        controls::ReadAhead(dossier);
+        controls::ReadAhead(controls::RequestFolderAndFiles(dossier, MasqueSources, TypeSources));
 }
 
 void TFiche_Choix::FormShow()

@@ -6,6 +6,7 @@
 #include "controls/models/FolderPath.h"
 #include "controls/models/FolderRead.h"
 #include "controls/models/Listener.h"
+#include "controls/models/ReadAhead.h"
 #include "platform/Paths.h"
 #include "workspace/Echecs.h"
 
@@ -31,17 +32,14 @@ std::vector<std::string> Elements(const std::string& folder)
     return parts;
 }
 
-// What the folder list needs of a listing: which entries are folders, which are hidden.
-constexpr std::uint32_t FolderListNeeds = platform::attr::Directory | platform::attr::Hidden;
-
 } // namespace
 
 DirectoryModel::DirectoryModel()
 {
-    std::string folder = platform::GetCurrentDirectory();
-    std::vector<platform::FindData> found;
-    ReadFolder(folder, found, FolderListNeeds);
-    Load(std::move(folder), found);
+    FolderRefresh read = RequestFolder(platform::GetCurrentDirectory());
+    TellFolderRead(read.folder);
+    ReadRefresh(read);
+    Load(std::move(read.folder), read.subFolders);
 }
 
 DirectoryModel::~DirectoryModel()
@@ -61,25 +59,25 @@ void DirectoryModel::SetDirectory(std::string_view path)
         return;
     if (int code = platform::SetCurrentDirectory(folder))
         throw workspace::EchecDossier(code);
-    // One listing for both lists: with what the file list needs to tell its entries apart.
-    std::uint32_t needed = FolderListNeeds | (fileList_ ? NeededAttributes(fileList_->fileType_) : 0);
-    std::vector<platform::FindData> found;
-    int code = ReadFolder(folder, found, needed);
-    Load(folder, found);
+    // One listing for both lists, read ahead at a start when it was.
+    FolderRefresh read = fileList_ ? RequestFolderAndFiles(folder, fileList_->mask_, fileList_->fileType_)
+                                   : RequestFolder(folder);
+    TellFolderRead(folder);
+    if (!TakeReadAhead(read))
+        ReadRefresh(read);
+    Load(std::move(folder), read.subFolders);
     if (drive_)
         drive_->Follow(directory_[0]);
     if (fileList_)
-        fileList_->Take(directory_, code, found);
+        fileList_->TakeShown(directory_, read.code, read.files);
 }
 
-void DirectoryModel::Load(std::string folder, const std::vector<platform::FindData>& found)
+void DirectoryModel::Load(std::string folder, std::vector<std::string>& subFolders)
 {
-    // A folder that can be entered but not read shows no sub-folders.
-    std::vector<std::string> names = ShownSubFolders(found);
     if (listener_)
         listener_->AboutToReset();
     directory_ = std::move(folder);
-    MakeRows(names);
+    MakeRows(subFolders);
     if (listener_)
         listener_->Reset();
 }
@@ -100,15 +98,9 @@ void DirectoryModel::MakeRows(std::vector<std::string>& names)
 
 FolderRefresh DirectoryModel::RefreshRequest() const
 {
-    FolderRefresh refresh;
-    refresh.folder = directory_;
-    refresh.needed = FolderListNeeds;
-    if (fileList_ && fileList_->directory_ == directory_) {
-        refresh.withFiles = true;
-        refresh.mask = fileList_->mask_;
-        refresh.fileType = fileList_->fileType_;
-        refresh.needed |= NeededAttributes(fileList_->fileType_);
-    }
+    FolderRefresh refresh = fileList_ && fileList_->directory_ == directory_
+                                ? RequestFolderAndFiles(directory_, fileList_->mask_, fileList_->fileType_)
+                                : RequestFolder(directory_);
     TellFolderRead(refresh.folder);
     return refresh;
 }

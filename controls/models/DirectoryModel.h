@@ -77,8 +77,9 @@ public:
 private:
     friend class FileListModel;
     friend class DriveModel;
-    // Shows a folder from its listing; the sub-folder names are copied out of it.
-    void Load(std::string folder, const std::vector<platform::FindData>& found);
+    // Shows a folder with these sub-folders (ShownSubFolders; a folder that can be
+    // entered but not read shows none); the names are moved out.
+    void Load(std::string folder, std::vector<std::string>& subFolders);
     // The rows of directory_ with these sub-folders.
     void MakeRows(std::vector<std::string>& subFolders);
 

@@ -84,14 +84,19 @@ void FileListModel::ReadLater(std::string folder)
 
 void FileListModel::Take(std::string folder, int code, std::vector<platform::FindData>& found)
 {
+    if (code == 0)
+        SelectEntries(found, patterns_, fileType_);
+    TakeShown(std::move(folder), code, found);
+}
+
+void FileListModel::TakeShown(std::string folder, int code, std::vector<platform::FindData>& entries)
+{
     if (listener_)
         listener_->AboutToReset();
     directory_ = std::move(folder);
-    std::vector<platform::FindData>().swap(entries_);
-    if (code == 0) {   // unreadable: an empty list
-        SelectEntries(found, patterns_, fileType_);
-        entries_.swap(found);
-    }
+    entries_.swap(entries);
+    if (code != 0)   // unreadable: an empty list
+        std::vector<platform::FindData>().swap(entries_);
     unread_ = false;
     selected_ = -1;
     if (listener_)

@@ -82,6 +82,9 @@ private:
     // The folder to show and its listing, read (with code) by the linked folder list
     // with our NeededAttributes.
     void Take(std::string folder, int code, std::vector<platform::FindData>& found);
+    // The same, from entries selected and sorted already (SelectEntries with our mask
+    // and FileType); `entries` gets the old ones back.
+    void TakeShown(std::string folder, int code, std::vector<platform::FindData>& entries);
     // The entries of the same folder read again (selected and sorted already): the
     // selection stays on the entry of the same text when there is one. `entries` gets
     // the old ones back.

@@ -21,15 +21,6 @@ int ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, 
 int ReadFolderUntold(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
 void TellFolderRead(std::string_view folder);
 
-// The folder a start will show, read ahead on a thread of its own while the window is
-// being built (the read and Qt's own start then share the time). The first read of that
-// folder (the same Windows path) takes these entries instead of reading again, if it asks
-// no attribute bit the read ahead lacked. EndReadAhead() drops what no read took (and
-// waits for the thread), so no later read is ever given an old listing.
-void ReadAhead(std::string folder,
-               std::uint32_t needed = platform::attr::Directory | platform::attr::Hidden | platform::attr::Archive);
-void EndReadAhead();
-
 // Told the folder of each ReadFolder before it is read; empty for none. The pickers
 // live on one thread: set it there. Returns the one it replaces.
 using FolderReadWatcher = std::function<void(std::string_view folder)>;

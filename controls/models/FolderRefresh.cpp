@@ -4,7 +4,34 @@
 #include "controls/models/FolderRead.h"
 #include "controls/models/NoCaseOrder.h"
 
+#include <utility>
+
 namespace controls {
+
+namespace {
+
+// What the folder list needs of a listing: which entries are folders, which are hidden.
+constexpr std::uint32_t FolderListNeeds = platform::attr::Directory | platform::attr::Hidden;
+
+} // namespace
+
+FolderRefresh RequestFolder(std::string folder)
+{
+    FolderRefresh request;
+    request.folder = std::move(folder);
+    request.needed = FolderListNeeds;
+    return request;
+}
+
+FolderRefresh RequestFolderAndFiles(std::string folder, std::string mask, std::uint32_t fileType)
+{
+    FolderRefresh request = RequestFolder(std::move(folder));
+    request.withFiles = true;
+    request.mask = std::move(mask);
+    request.fileType = fileType;
+    request.needed |= NeededAttributes(fileType);
+    return request;
+}
 
 void ReadRefresh(FolderRefresh& refresh)
 {

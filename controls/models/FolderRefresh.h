@@ -26,6 +26,11 @@ struct FolderRefresh {
     std::vector<platform::FindData> files;    // as the file list shows them, sorted
 };
 
+// What a folder list reads of a folder: alone, or with a linked file list of that mask
+// and FileType (the attribute bits both lists need).
+FolderRefresh RequestFolder(std::string folder);
+FolderRefresh RequestFolderAndFiles(std::string folder, std::string mask, std::uint32_t fileType);
+
 // Reads the folder and sorts out what each list shows. Tells no FolderReadWatcher (the
 // request did, on the pickers' thread); safe on any thread.
 void ReadRefresh(FolderRefresh& refresh);

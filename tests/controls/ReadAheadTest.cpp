@@ -1,83 +1,151 @@
-// A start's source folder read ahead on a thread: the first read of that folder takes
-// those entries (what the folder held when the thread read it); any other read, a read
-// asking more, or one after the start, reads the disk.
-#include "controls/models/FolderRead.h"
+// A start's source folder read ahead on a thread, with both lists sorted out there: the
+// first move of a folder list to that folder shows what the thread read (what the folder
+// held then); a move elsewhere, one asking another mask or FileType or more attribute
+// bits, a second move, or one after the start reads the disk.
+#include "controls/models/DirectoryModel.h"
+#include "controls/models/FileListModel.h"
+#include "controls/models/FileType.h"
+#include "controls/models/ReadAhead.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-using controls::EndReadAhead;
-using controls::ReadAhead;
-using controls::ReadFolder;
+using namespace controls;
 
-std::vector<std::string> Names(const std::vector<platform::FindData>& found)
-{
-    std::vector<std::string> names;
-    for (const auto& f : found)
-        names.push_back(f.name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
+constexpr std::uint32_t Sources = FileType::ReadOnly | FileType::Hidden | FileType::Directory |
+                                  FileType::Archive | FileType::Normal;
+using Texts = std::vector<std::string>;
 
 class ReadAheadTest : public ::testing::Test {
 protected:
     ReadAheadTest()
     {
         drives.WriteFile("C:\\Src\\a.xml", "x");
+        drives.WriteFile("C:\\Src\\a.bgl", "x");
+        drives.MakeDir("C:\\Src\\Sub");
         drives.WriteFile("C:\\Other\\o.xml", "x");
     }
     ~ReadAheadTest() override { EndReadAhead(); }
-    // Lists `folder` with `needed`; a file made after the read ahead tells which it was.
-    std::vector<std::string> Read(const char* folder, std::uint32_t needed = platform::attr::Directory)
-    {
-        std::vector<platform::FindData> found;
-        EXPECT_EQ(ReadFolder(folder, found, needed), 0) << folder;
-        return Names(found);
-    }
+
+    // Linked source pickers with this mask and FileType, moved to `folder`.
+    struct Pickers {
+        Pickers(const char* mask, std::uint32_t fileType)
+        {
+            files.SetMask(mask);
+            files.SetFileType(fileType);
+            folders.SetFileList(&files);
+        }
+        Texts Files() const
+        {
+            Texts texts;
+            for (int row = 0; row < files.Count(); ++row)
+                texts.push_back(files.Text(row));
+            return texts;
+        }
+        Texts SubFolders() const
+        {
+            Texts names;
+            for (int row = folders.CurrentRow() + 1; row < folders.Count(); ++row)
+                names.push_back(folders.Row(row).text);
+            return names;
+        }
+        FileListModel files;
+        DirectoryModel folders;
+    };
+    static void AheadOfStart() { ReadAhead(RequestFolderAndFiles("C:\\Src", "*.xml", Sources)); }
+
     testsupport::TempDrives drives{"c"};
 };
 
-TEST_F(ReadAheadTest, TheFirstReadOfThatFolderTakesItOnce)
+TEST_F(ReadAheadTest, TheFirstMoveToThatFolderTakesBothListsOnce)
 {
-    ReadAhead("C:\\Src");
-    EXPECT_EQ(Read("C:\\Other"), std::vector<std::string>{"o.xml"});   // another folder: from disk
+    AheadOfStart();
+    Pickers pickers("*.xml", Sources);
+    pickers.folders.SetDirectory("C:\\Other");   // another folder: from disk
+    EXPECT_EQ(pickers.Files(), Texts{"o.xml"});
+
     drives.WriteFile("C:\\Src\\b.xml", "x");
-    // Taken: what the folder held when the thread read it, before or after b.xml came.
-    const std::vector<std::string> first = Read("C:\\Src");
-    EXPECT_TRUE(first == std::vector<std::string>{"a.xml"} || first == (std::vector<std::string>{"a.xml", "b.xml"}))
-        << ::testing::PrintToString(first);
-    // Once only: the next read sees the disk.
-    EXPECT_EQ(Read("C:\\Src"), (std::vector<std::string>{"a.xml", "b.xml"}));
+    drives.MakeDir("C:\\Src\\Sub2");
+    pickers.folders.SetDirectory("C:\\Src");
+    // What the folder held when the thread read it, before or after b.xml and Sub2 came,
+    // sorted as a read on the spot sorts it.
+    const Texts files = pickers.Files();
+    EXPECT_TRUE(files == Texts{"a.xml"} || files == (Texts{"a.xml", "b.xml"}))
+        << ::testing::PrintToString(files);
+    FolderRefresh again = RequestFolderAndFiles("C:\\Src", "*.xml", Sources);
+    EXPECT_FALSE(TakeReadAhead(again)) << "the move left the read ahead untaken";
+    const Texts subFolders = pickers.SubFolders();
+    EXPECT_TRUE(subFolders == Texts{"Sub"} || subFolders == (Texts{"Sub", "Sub2"})) << ::testing::PrintToString(subFolders);
+
+    // Once only: the next move there sees the disk.
+    pickers.folders.SetDirectory("C:\\Other");
+    pickers.folders.SetDirectory("C:\\Src");
+    EXPECT_EQ(pickers.Files(), (Texts{"a.xml", "b.xml"}));
+    EXPECT_EQ(pickers.SubFolders(), (Texts{"Sub", "Sub2"}));
 }
 
-TEST_F(ReadAheadTest, NeverGivesAnOldListingAfterTheStartOrWithoutTheBitsAsked)
+TEST_F(ReadAheadTest, AMoveAskingOtherwiseOrAfterTheStartReadsTheDisk)
 {
-    ReadAhead("C:\\Src");
-    drives.WriteFile("C:\\Src\\b.xml", "x");
-    // A read asking a bit the read ahead did not carry reads the disk.
-    EXPECT_EQ(Read("C:\\Src", platform::attr::ReadOnly), (std::vector<std::string>{"a.xml", "b.xml"}));
+    struct Case {
+        const char* what;
+        const char* mask;
+        std::uint32_t fileType;
+        bool ended;
+        Texts files;
+    };
+    const Case cases[] = {
+        {"another mask", "*.bgl", Sources, false, {"a.bgl", "b.bgl"}},
+        {"another FileType", "*.xml", FileType::Normal, false, {"a.xml", "b.xml"}},
+        {"read-only told apart (a bit the read lacked)", "*.xml", FileType::ReadOnly, false, {}},
+        {"after the start", "*.xml", Sources, true, {"a.xml", "b.xml"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AheadOfStart();
+        drives.WriteFile("C:\\Src\\b.xml", "x");
+        drives.WriteFile("C:\\Src\\b.bgl", "x");
+        if (c.ended)
+            EndReadAhead();
+        Pickers pickers(c.mask, c.fileType);
+        pickers.folders.SetDirectory("C:\\Src");
+        EXPECT_EQ(pickers.Files(), c.files);
+        FolderRefresh start = RequestFolderAndFiles("C:\\Src", "*.xml", Sources);
+        EXPECT_EQ(TakeReadAhead(start), !c.ended) << "the start's own read ahead is still there to take";
+        EndReadAhead();
+        std::filesystem::remove(drives.Posix("C:\\Src\\b.xml"));
+        std::filesystem::remove(drives.Posix("C:\\Src\\b.bgl"));
+    }
+}
 
-    ReadAhead("C:\\Src");
-    drives.WriteFile("C:\\Src\\c.xml", "x");
-    EndReadAhead();
-    EXPECT_EQ(Read("C:\\Src"), (std::vector<std::string>{"a.xml", "b.xml", "c.xml"}));
+TEST_F(ReadAheadTest, AFolderListAloneTakesTheSubFolders)
+{
+    AheadOfStart();
+    drives.MakeDir("C:\\Src\\Sub2");
+    DirectoryModel folders;
+    FolderRefresh request = RequestFolder("C:\\Src");
+    ASSERT_TRUE(TakeReadAhead(request));
+    EXPECT_EQ(request.code, 0);
+    EXPECT_TRUE(request.files.empty());   // no file list asked for them
+    EXPECT_TRUE(request.subFolders == Texts{"Sub"} || request.subFolders == (Texts{"Sub", "Sub2"}));
+    EXPECT_FALSE(TakeReadAhead(request)) << "taken twice";
 }
 
 TEST_F(ReadAheadTest, AFolderThatCannotBeReadGivesItsCodeAsADirectReadWould)
 {
-    std::vector<platform::FindData> direct;
-    const int code = ReadFolder("C:\\Missing", direct, platform::attr::Directory);
-    ASSERT_NE(code, 0);
-    ReadAhead("C:\\Missing");
-    std::vector<platform::FindData> found;
-    EXPECT_EQ(ReadFolder("C:\\Missing", found, platform::attr::Directory), code);
-    EXPECT_TRUE(found.empty());
+    FolderRefresh direct = RequestFolderAndFiles("C:\\Missing", "*.xml", Sources);
+    ReadRefresh(direct);
+    ASSERT_NE(direct.code, 0);
+    ReadAhead(RequestFolderAndFiles("C:\\Missing", "*.xml", Sources));
+    FolderRefresh request = RequestFolderAndFiles("C:\\Missing", "*.xml", Sources);
+    ASSERT_TRUE(TakeReadAhead(request));
+    EXPECT_EQ(request.code, direct.code);
+    EXPECT_TRUE(request.files.empty());
+    EXPECT_TRUE(request.subFolders.empty());
 }
 
 } // namespace
