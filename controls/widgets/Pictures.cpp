@@ -40,8 +40,11 @@ QIcon BuiltInPicture(const char* name, QStyle::StandardPixmap fallback, const QS
         return *found;
     // Qt's own pictures, taken straight from its resources: asking the style would
     // first look for them in the desktop's icon theme, file by file, at every start.
+    // Each file is decoded as it is added; rows and boxes draw them at 16 pixels, so the
+    // 16 serves and the 32 is there for screens of twice the density. Its 128 would cost
+    // a start more than all the others and be drawn nowhere.
     QIcon icon;
-    for (int size : {16, 32, 128}) {
+    for (int size : {16, 32}) {
         const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(key).arg(size);
         if (QFile::exists(file))
             icon.addFile(file, QSize(size, size));
