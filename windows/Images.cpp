@@ -47,9 +47,13 @@ QIcon IconeBouton(const QString& nom, int cote)
 
 QIcon IconeProgramme()
 {
-    QIcon icone;
-    for (int cote : {32, 48, 64, 72})
-        icone.addPixmap(Image(QStringLiteral("tavren"), QSize(cote, cote)));
+    // Drawn once for the run: each window of the program shows it.
+    static const QIcon icone = [] {
+        QIcon tailles;
+        for (int cote : {32, 48, 64, 72})
+            tailles.addPixmap(Image(QStringLiteral("tavren"), QSize(cote, cote)));
+        return tailles;
+    }();
     return icone;
 }
 

@@ -46,26 +46,56 @@ bool IsPlainAscii(std::string_view s)
     return true;
 }
 
-// "*.xml" and the like: a star then plain ASCII text. Such a pattern matches exactly the
-// names ending in that text; answered here without decoding the name, when the name's
-// tail is ASCII too.
-bool MatchesStarSuffix(std::string_view name, std::string_view pattern, bool& answered)
+// A pattern made ready for many names. "*.xml" and the like (a star then plain ASCII
+// text, not ending in ".*") match exactly the names ending in that text: answered from
+// the name's last bytes, lower-cased once here, when those bytes are ASCII too.
+struct ReadyPattern {
+    std::string_view pattern;
+    std::string lowerSuffix;
+    bool starSuffix = false;
+};
+
+std::vector<ReadyPattern> Ready(const std::vector<std::string>& patterns)
 {
-    answered = false;
-    if (pattern.size() < 2 || pattern[0] != '*' || !IsPlainAscii(pattern.substr(1)) ||
-        pattern.substr(pattern.size() - 2) == ".*")
-        return false;
-    std::string_view suffix = pattern.substr(1);
-    if (name.size() < suffix.size())
-        return answered = true, false;
-    for (char c : name.substr(name.size() - suffix.size()))
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    answered = true;
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (LowerAscii(name[name.size() - suffix.size() + i]) != LowerAscii(suffix[i]))
-            return false;
-    return true;
+    std::vector<ReadyPattern> ready;
+    ready.reserve(patterns.size());
+    for (const std::string& pattern : patterns) {
+        ReadyPattern r{pattern, {}, false};
+        if (pattern.size() >= 2 && pattern[0] == '*' && IsPlainAscii(std::string_view(pattern).substr(1)) &&
+            !pattern.ends_with(".*")) {
+            r.starSuffix = true;
+            for (char c : std::string_view(pattern).substr(1))
+                r.lowerSuffix += LowerAscii(c);
+        }
+        ready.push_back(std::move(r));
+    }
+    return ready;
+}
+
+// 1 or 0 when the name's tail answers, -1 when it holds other than ASCII.
+int MatchesStarSuffix(std::string_view name, std::string_view lowerSuffix)
+{
+    if (name.size() < lowerSuffix.size())
+        return 0;
+    const char* tail = name.data() + (name.size() - lowerSuffix.size());
+    int answer = 1;
+    for (std::size_t i = 0; i < lowerSuffix.size(); ++i) {
+        if (static_cast<unsigned char>(tail[i]) >= 0x80)
+            return -1;
+        if (LowerAscii(tail[i]) != lowerSuffix[i])
+            answer = 0;
+    }
+    return answer;
+}
+
+bool MatchesReady(std::string_view name, const std::vector<ReadyPattern>& patterns)
+{
+    for (const ReadyPattern& p : patterns) {
+        const int answer = p.starSuffix ? MatchesStarSuffix(name, p.lowerSuffix) : -1;
+        if (answer < 0 ? platform::MatchesMask(name, p.pattern) : answer == 1)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -90,13 +120,7 @@ std::vector<std::string> SplitMask(std::string_view mask)
 
 bool MatchesAny(std::string_view name, const std::vector<std::string>& patterns)
 {
-    for (const std::string& pattern : patterns) {
-        bool answered = false;
-        bool matched = MatchesStarSuffix(name, pattern, answered);
-        if (answered ? matched : platform::MatchesMask(name, pattern))
-            return true;
-    }
-    return false;
+    return MatchesReady(name, Ready(patterns));
 }
 
 bool Admits(std::uint32_t fileType, std::uint32_t attributes)
@@ -138,9 +162,10 @@ void SelectEntries(std::vector<platform::FindData>& entries, const std::vector<s
                    std::uint32_t fileType)
 {
     const std::size_t listed = entries.size();
+    const std::vector<ReadyPattern> ready = Ready(patterns);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const platform::FindData& f) {
-                                     return !Admits(fileType, f.attributes) || !MatchesAny(f.name, patterns);
+                                     return !Admits(fileType, f.attributes) || !MatchesReady(f.name, ready);
                                  }),
                   entries.end());
     // Room past the entries read was never written and holds no memory; the room of

@@ -11,12 +11,33 @@ namespace controls {
 
 namespace {
 
+constexpr std::uint64_t HighBits = 0x8080808080808080u;
+
+// Eight bytes at a time: a name is mostly ASCII, and most names are short.
 bool IsAscii(std::string_view s)
 {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & HighBits)
+            return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
             return false;
     return true;
+}
+
+// Each byte of eight ASCII bytes lower-cased at once: a byte's top bit comes up when
+// adding 0x3F (it is 'A' or above) and stays down when adding 0x25 (it is 'Z' or
+// below); neither sum carries into the next byte, since each byte is below 0x80.
+std::uint64_t LowerAsciiWord(std::uint64_t word)
+{
+    const std::uint64_t fromA = word + 0x3F3F3F3F3F3F3F3Fu;
+    const std::uint64_t pastZ = word + 0x2525252525252525u;
+    const std::uint64_t upper = fromA & ~pastZ & HighBits;
+    return word | (upper >> 2);
 }
 
 char LowerAscii(char c)
@@ -47,12 +68,22 @@ void NoCaseKeys::Add(std::string_view name)
 {
     if (tails_.empty())
         tails_.push_back('\0');
+    const auto index = static_cast<std::uint32_t>(refs_.size());
     if (IsAscii(name)) {
-        folded_.resize(name.size());
-        std::transform(name.begin(), name.end(), folded_.begin(), LowerAscii);
-    } else {
-        folded_ = platform::FoldCase(name);
+        // The key is the name lower-cased byte for byte: made where it is kept.
+        unsigned char head[16] = {};
+        std::memcpy(head, name.data(), std::min<std::size_t>(16, name.size()));
+        std::uint32_t tail = 0;
+        if (name.size() > 16) {
+            tail = static_cast<std::uint32_t>(tails_.size());
+            for (char c : name.substr(16))
+                tails_.push_back(LowerAscii(c));
+            tails_.push_back('\0');
+        }
+        refs_.push_back({LowerAsciiWord(BigEndian(head)), LowerAsciiWord(BigEndian(head + 8)), tail, index});
+        return;
     }
+    folded_ = platform::FoldCase(name);
     const std::string_view key = folded_;
     unsigned char head[16] = {};
     std::memcpy(head, key.data(), std::min<std::size_t>(16, key.size()));
@@ -62,7 +93,7 @@ void NoCaseKeys::Add(std::string_view name)
         tails_.append(key.substr(16));
         tails_.push_back('\0');
     }
-    refs_.push_back({BigEndian(head), BigEndian(head + 8), tail, static_cast<std::uint32_t>(refs_.size())});
+    refs_.push_back({BigEndian(head), BigEndian(head + 8), tail, index});
 }
 
 void NoCaseKeys::SortHeads()

@@ -125,6 +125,27 @@ TEST(NoCaseOrder, RandomNamesOfEveryLengthAgreeWithTheReference)
     }
 }
 
+TEST(NoCaseOrder, EveryAsciiByteAtEveryPositionOfTheKeyAgreesWithTheReference)
+{
+    // Each byte from 0x01 to 0x7F (the letters' neighbours '@', '[', '`', '{' among them)
+    // at the first and last place of each eight-byte word of the key and past it, beside
+    // names of the same length with 'm' and 'M' there.
+    std::vector<std::string> names;
+    for (std::size_t place : {0u, 7u, 8u, 15u, 16u, 17u}) {
+        for (int byte = 0x01; byte <= 0x7F; ++byte) {
+            std::string name(18, 'k');
+            name[place] = static_cast<char>(byte);
+            names.push_back(name);
+        }
+    }
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        int c = platform::CompareNoCase(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    EXPECT_EQ(Sorted(names), expected);
+}
+
 TEST(NoCaseOrder, ApplyOrderFollowsEveryCycle)
 {
     // order[i] names the item that goes to place i; cycles of several lengths, fixed points.
