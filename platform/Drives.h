@@ -36,6 +36,11 @@ std::vector<Drive> GetLogicalDrives();
 // The drive of that letter (either case), if present.
 std::optional<Drive> FindDrive(char letter);
 
+// The same with only what a path needs filled in: letter, root and hasMedium (the
+// type is Fixed, the label and network name empty). Spares reading Wine's registry and
+// the volume label at every path turned into a POSIX one.
+std::optional<Drive> FindDriveRoot(char letter);
+
 // The Wine prefix in use, or "" when there is none.
 std::string WinePrefix();
 

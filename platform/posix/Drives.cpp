@@ -144,13 +144,18 @@ std::string LabelOf(const std::string& root)
     return line;
 }
 
-Drive MakeDrive(char letter, const std::string& target, DriveType type)
+// What a drive needs filled in: only its root (and medium), or everything.
+enum class Details { RootOnly, All };
+
+Drive MakeDrive(char letter, const std::string& target, DriveType type, Details details = Details::All)
 {
     Drive d;
     d.letter = letter;
     d.type = type;
     d.root = ResolveRoot(target);
     d.hasMedium = IsFolder(d.root);
+    if (details == Details::RootOnly)
+        return d;
     if (d.hasMedium)
         d.volumeLabel = LabelOf(d.root);
     if (type == DriveType::Remote)
@@ -159,7 +164,8 @@ Drive MakeDrive(char letter, const std::string& target, DriveType type)
 }
 
 // The drive for the dosdevices entry `name` ("c:"), if it is one.
-std::optional<Drive> FromDosDevice(const std::string& prefix, const std::string& name)
+std::optional<Drive> FromDosDevice(const std::string& prefix, const std::string& name,
+                                   Details details = Details::All)
 {
     if (name.size() != 2 || name[1] != ':' || static_cast<unsigned char>(name[0]) > 0x7F ||
         !std::isalpha(static_cast<unsigned char>(name[0])))
@@ -179,6 +185,8 @@ std::optional<Drive> FromDosDevice(const std::string& prefix, const std::string&
         return std::nullopt;
     }
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (details == Details::RootOnly)
+        return MakeDrive(letter, target, DriveType::Fixed, details);
     return MakeDrive(letter, target, KindOf(prefix, letter));
 }
 
@@ -225,7 +233,9 @@ std::vector<Drive> GetLogicalDrives()
     return drives;
 }
 
-std::optional<Drive> FindDrive(char letter)
+namespace {
+
+std::optional<Drive> Find(char letter, Details details)
 {
     const auto l = static_cast<unsigned char>(letter);
     if (l > 0x7F || !std::isalpha(l))
@@ -239,9 +249,21 @@ std::optional<Drive> FindDrive(char letter)
         return std::nullopt;
     }
     const char lower = static_cast<char>(std::tolower(l));
-    if (auto d = FromDosDevice(prefix, std::string{lower, ':'}))
+    if (auto d = FromDosDevice(prefix, std::string{lower, ':'}, details))
         return d;
-    return FromDosDevice(prefix, std::string{upper, ':'});
+    return FromDosDevice(prefix, std::string{upper, ':'}, details);
+}
+
+} // namespace
+
+std::optional<Drive> FindDrive(char letter)
+{
+    return Find(letter, Details::All);
+}
+
+std::optional<Drive> FindDriveRoot(char letter)
+{
+    return Find(letter, Details::RootOnly);
 }
 
 } // namespace platform

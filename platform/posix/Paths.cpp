@@ -251,7 +251,7 @@ int ToPosixPath(std::string_view windowsPath, std::string& posixPath)
     std::string full;
     if (int e = GetFullPathName(windowsPath, full))
         return e;
-    const auto drive = FindDrive(full[0]);
+    const auto drive = FindDriveRoot(full[0]);
     if (!drive)
         return err::PathNotFound;
     if (!drive->hasMedium)

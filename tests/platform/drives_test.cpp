@@ -117,6 +117,31 @@ TEST(Drives, FindDriveTakesEitherCase)
         EXPECT_FALSE(FindDrive(c)) << int(c);
 }
 
+TEST(Drives, FindDriveRootGivesTheSameRootAndMediumWithoutTheDetails)
+{
+    TempDrives td("cd");
+    td.AddDriveWithoutMedium('e');
+    fs::create_directories(td.Base() / "prefix" / "drive_g");
+    fs::create_symlink("../drive_g", DosDevices(td) / "G:");
+    WriteAll(td.Base() / "prefix" / "system.reg", "[Software\\\\Wine\\\\Drives] 1\n\"d:\"=\"network\"\n");
+    WriteAll(td.Root('d') / ".windows-label", "Label");
+    for (char letter : {'c', 'D', 'e', 'g', 'q'}) {
+        SCOPED_TRACE(letter);
+        const auto full = FindDrive(letter);
+        const auto root = FindDriveRoot(letter);
+        ASSERT_EQ(root.has_value(), full.has_value());
+        if (!root)
+            continue;
+        EXPECT_EQ(root->letter, full->letter);
+        EXPECT_EQ(root->root, full->root);
+        EXPECT_EQ(root->hasMedium, full->hasMedium);
+        EXPECT_EQ(root->type, DriveType::Fixed);
+        EXPECT_EQ(root->volumeLabel, "");
+    }
+    EXPECT_EQ(FindDrive('d')->volumeLabel, "Label");   // the full answer still has them
+    EXPECT_EQ(FindDrive('d')->type, DriveType::Remote);
+}
+
 TEST(Drives, ReadAgainOnEveryCall)
 {
     TempDrives first("c");
