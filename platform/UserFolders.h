@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// $HOME, else the password database's entry, else "/".
+// $HOME when it is an absolute path, else the password database's entry, else "/".
 std::string UserHomeFolder();
 
 // Where the program keeps what it records from run to run (its build log):

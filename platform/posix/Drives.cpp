@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "platform/UserFolders.h"
+#include "platform/posix/PathText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,38 +25,14 @@ bool IsFolder(const std::string& path)
 }
 
 
-// "a/./b//../c/" -> "a/c", keeping a leading '/'; used where a target cannot be
-// resolved on disk (a drive without medium).
-std::string Lexical(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (pos <= path.size()) {
-        std::size_t end = path.find('/', pos);
-        if (end == std::string::npos)
-            end = path.size();
-        std::string part = path.substr(pos, end - pos);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
-        }
-        pos = end + 1;
-    }
-    std::string out;
-    for (const auto& p : parts)
-        out += "/" + p;
-    return out.empty() ? "/" : out;
-}
-
-// Resolved on disk when it can be, so that the roots compare with getcwd()'s answers.
+// Resolved on disk when it can be, so that the roots compare with getcwd()'s answers;
+// folded as text where it cannot (a drive without medium).
 std::string ResolveRoot(const std::string& path)
 {
     char buffer[PATH_MAX];
     if (::realpath(path.c_str(), buffer))
         return buffer;
-    return Lexical(path);
+    return posix::FoldPosixPath(path);
 }
 
 DriveType TypeFromName(std::string_view name)

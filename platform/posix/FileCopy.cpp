@@ -1,10 +1,10 @@
 #include "platform/Files.h"
 
 #include "platform/WinError.h"
+#include "platform/posix/FileIo.h"
 
 #include <cerrno>
 #include <memory>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +66,11 @@ CopyResult CopyFileData(File& source, File& destination, CopyMethod method)
     }
     const int in = source.fd_;
     const int out = destination.fd_;
+    posix::FileIo& io = posix::CurrentFileIo();
     const bool ended = method == CopyMethod::Best &&
-        KernelCopy([&] { return ::copy_file_range(in, nullptr, out, nullptr, KernelStep, 0); });
+        KernelCopy([&] { return io.CopyRange(in, out, KernelStep); });
     if (!ended && method != CopyMethod::ReadWrite)
-        KernelCopy([&] { return ::sendfile(out, in, nullptr, KernelStep); });
+        KernelCopy([&] { return io.SendFile(out, in, KernelStep); });
 
     // Whatever the kernel copied, the end counts only once a read agrees: some kernels
     // report it at once for files that show no size (procfs, sysfs). The small first

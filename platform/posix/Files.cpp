@@ -2,7 +2,9 @@
 
 #include "platform/Paths.h"
 #include "platform/WinError.h"
+#include "platform/posix/FileIo.h"
 #include "platform/posix/PosixErrors.h"
+#include "platform/posix/Replacement.h"
 
 #include <cerrno>
 #include <climits>
@@ -78,37 +80,29 @@ int RefuseExisting(const std::string& posix)
     return err::Success;
 }
 
-// Opens a new file whose name is `path` with its last six characters replaced, as
-// mkostemp() does, but with the mode open() gives any new file (0666 less the umask, or
-// the folder's default ACL), so that nothing has to read the umask and set the mode
-// afterwards. The names come from a per-thread sequence mixed with the clock, so a
-// forked process does not keep meeting its parent's names. -1 with errno on failure.
-int OpenNewFile(std::string& path)
+// The next name for a temporary file: `pattern` with its last six characters replaced,
+// as mkostemp() does. The names come from a per-thread sequence mixed with the clock, so
+// a forked process does not keep meeting its parent's names.
+std::string NextTemporaryName(std::string pattern)
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::uint64_t state = reinterpret_cast<std::uintptr_t>(&state);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        timespec now {};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        state += 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(now.tv_nsec);
-        std::uint64_t z = state;   // splitmix64
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        z ^= z >> 31;
-        for (std::size_t i = path.size() - 6; i < path.size(); ++i, z /= 62)
-            path[i] = Letters[z % 62];
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    state += 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(now.tv_nsec);
+    std::uint64_t z = state;   // splitmix64
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i, z /= 62)
+        pattern[i] = Letters[z % 62];
+    return pattern;
 }
 
 int CloseFd(int fd)
 {
     // Linux releases the descriptor even when close() reports an error: never retry.
-    return ::close(fd) == 0 || errno == EINTR ? err::Success : WinErrorFromErrno(errno);
+    return posix::CurrentFileIo().Close(fd) == 0 || errno == EINTR ? err::Success : WinErrorFromErrno(errno);
 }
 
 } // namespace
@@ -165,7 +159,7 @@ int CreateDirectory(std::string_view path)
     std::string posix;
     if (int e = ToPosixPath(path, posix))
         return e;
-    if (::mkdir(posix.c_str(), 0777) == 0)
+    if (posix::CurrentFileIo().MakeFolder(posix.c_str(), 0777) == 0)
         return err::Success;
     const int e = errno;
     // Only one level is made: a missing parent is a missing path, never a missing file.
@@ -254,7 +248,7 @@ long File::Read(void* buffer, std::size_t size)
         return -1;
     }
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer, size);
+        const ssize_t n = posix::CurrentFileIo().Read(fd_, buffer, size);
         if (n >= 0)
             return static_cast<long>(n);
         if (errno != EINTR) {
@@ -270,29 +264,21 @@ long File::Write(const void* buffer, std::size_t size)
         lastError_ = err::InvalidParameter;
         return -1;
     }
-    const char* p = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, p + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            lastError_ = n < 0 ? WinErrorFromErrno(errno) : err::DiskFull;
-            return -1;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!posix::WriteAll(fd_, buffer, size)) {
+        lastError_ = WinErrorFromErrno(errno);
+        return -1;
     }
-    return static_cast<long>(done);
+    return static_cast<long>(size);
 }
 
 void File::Abandon()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (!tempPath_.empty())
+        posix::AbandonReplacement(fd_, tempPath_);
+    else if (fd_ >= 0)
+        posix::CurrentFileIo().Close(fd_);
     fd_ = -1;
     sizeAtOpen_ = -1;
-    if (!tempPath_.empty())
-        ::unlink(tempPath_.c_str());
     tempPath_.clear();
     finalPath_.clear();
 }
@@ -323,20 +309,14 @@ int File::Commit()
         return e;
     }
     // No flush to the disk first: a copy costs what cp costs, and the rename alone
-    // already makes every reader see the old content or the whole new one. Late write
-    // errors (quota, network file systems) surface at the close.
-    int e = CloseFd(fd_);
+    // already makes every reader see the old content or the whole new one.
+    const int e = posix::CommitReplacement(fd_, tempPath_, finalPath_, posix::Durability::Renamed);
     fd_ = -1;
-    if (!e && ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
-        e = posix::PathError(finalPath_, errno);
-    if (e) {
-        lastError_ = e;
-        Abandon();
-        return e;
-    }
     tempPath_.clear();
-    finalPath_.clear();
-    return err::Success;
+    Abandon();
+    if (e)
+        lastError_ = e;
+    return e;
 }
 
 int OpenForSharedRead(std::string_view path, File& file)
@@ -346,14 +326,14 @@ int OpenForSharedRead(std::string_view path, File& file)
     if (int e = ToPosixPath(path, posix))
         return e;
     // Non-blocking, so that a pipe of that name cannot hang the open.
-    const int fd = ::open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = posix::CurrentFileIo().Open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0)
         return posix::PathError(posix, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         // A folder, and anything that is not a plain file (pipes, devices): nothing a
         // copy could read to an end.
-        ::close(fd);
+        posix::CurrentFileIo().Close(fd);
         return err::AccessDenied;
     }
     // A read lease cannot be had while anyone holds the file open for writing. Where
@@ -362,7 +342,7 @@ int OpenForSharedRead(std::string_view path, File& file)
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
     } else if (errno == EAGAIN || errno == EBUSY) {
-        ::close(fd);
+        posix::CurrentFileIo().Close(fd);
         return err::SharingViolation;
     }
     ::fcntl(fd, F_SETFL, 0);   // O_NONBLOCK was the only one of its flags set
@@ -395,7 +375,7 @@ int CreateAlways(std::string_view path, File& file)
     std::string posix;
     if (int e = CreationTarget(path, posix))
         return e;
-    const int fd = ::open(posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = posix::CurrentFileIo().Open(posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return posix::PathError(posix, errno);
     file.fd_ = fd;
@@ -427,8 +407,11 @@ int CreateReplacement(std::string_view path, File& file)
     std::size_t keep = std::min<std::size_t>(name.size(), 200);
     while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
-    std::string temp = (parent == "/" ? "" : parent) + "/." + std::string(name.substr(0, keep)) + ".XXXXXX";
-    const int fd = OpenNewFile(temp);
+    const std::string pattern = (parent == "/" ? "" : parent) + "/." + std::string(name.substr(0, keep)) + ".XXXXXX";
+    // The mode open() gives any new file (0666 less the umask, or the folder's default
+    // ACL), so that nothing has to read the umask and set the mode afterwards.
+    std::string temp;
+    const int fd = posix::CreateTemporary([&pattern] { return NextTemporaryName(pattern); }, 0666, temp);
     if (fd < 0)
         return posix::PathError(posix, errno);
     file.fd_ = fd;

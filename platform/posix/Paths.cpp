@@ -3,6 +3,7 @@
 #include "platform/Drives.h"
 #include "platform/Text.h"
 #include "platform/WinError.h"
+#include "platform/posix/PathText.h"
 #include "platform/posix/PosixErrors.h"
 
 #include <cerrno>
@@ -40,26 +41,6 @@ bool HasForbidden(std::string_view s)
         if (IsForbidden(c))
             return true;
     return false;
-}
-
-// Adds the elements of `rel`, split where `separator` says, to `parts`, folding "."
-// and ".." (never above the root).
-void FoldInto(std::string_view rel, std::vector<std::string_view>& parts, bool (*separator)(char) = IsSep)
-{
-    std::size_t pos = 0;
-    while (pos < rel.size()) {
-        std::size_t end = pos;
-        while (end < rel.size() && !separator(rel[end]))
-            ++end;
-        const std::string_view part = rel.substr(pos, end - pos);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        pos = end + 1;
-    }
 }
 
 // The folders each drive was last in, and which drive is current. Kept as the
@@ -162,8 +143,8 @@ int GetFullPathName(std::string_view path, std::string& full)
 
     std::vector<std::string_view> parts;
     if (!base.empty())
-        FoldInto(std::string_view(base).substr(3), parts);
-    FoldInto(rest, parts);
+        posix::FoldInto(std::string_view(base).substr(3), parts, IsSep);
+    posix::FoldInto(rest, parts, IsSep);
     bool trailing = !rest.empty() && IsSep(rest.back());
     // Windows drops dots and blanks at the end of a path: "Tower.xml. " is "Tower.xml".
     if (!rest.empty() && !trailing && !parts.empty()) {
@@ -325,14 +306,7 @@ bool FromNormalPosix(const std::string& path, bool trailing, std::string& window
 std::string NormalPosix(std::string_view path, bool& trailing)
 {
     trailing = path.size() > 1 && path.back() == '/';
-    std::vector<std::string_view> parts;
-    FoldInto(path, parts, [](char c) { return c == '/'; });
-    std::string out;
-    for (auto p : parts) {
-        out += '/';
-        out += p;
-    }
-    return out.empty() ? "/" : out;
+    return posix::FoldPosixPath(path);
 }
 
 } // namespace

@@ -3,24 +3,21 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WinError.h"
+#include "platform/posix/FileIo.h"
+#include "platform/posix/HomeFolder.h"
+#include "platform/posix/PathText.h"
 #include "platform/posix/ProfileCoding.h"
 #include "platform/posix/ProfileDisk.h"
 #include "platform/posix/ProfileText.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-bool IsBareName(std::string_view name)
-{
-    return name.find_first_of("\\/:") == std::string_view::npos;
-}
 
 // The folder bare names live in: $XDG_CONFIG_HOME, or ~/.config. A relative
 // $XDG_CONFIG_HOME is ignored, as the XDG base directory rules say.
@@ -29,12 +26,7 @@ std::string ConfigFolder()
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')
         return xdg;
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    }
+    std::string home = posix::KnownHomeFolder();
     if (home.empty())
         return {};
     if (home.back() != '/')
@@ -47,7 +39,7 @@ int ResolveProfilePath(std::string_view fileName, std::string& path)
 {
     if (fileName.empty())
         return err::AccessDenied;   // what Windows answers for an empty name
-    if (IsBareName(fileName)) {
+    if (posix::IsBareName(fileName)) {
         const std::string folder = ConfigFolder();
         if (folder.empty())
             return err::PathNotFound;
@@ -71,7 +63,7 @@ int MakeFolders(const std::string& folder)
         const std::string part = folder.substr(0, pos);
         struct stat info {};
         if (::stat(part.c_str(), &info) != 0) {
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            if (posix::CurrentFileIo().MakeFolder(part.c_str(), 0700) != 0 && errno != EEXIST)
                 return WinErrorFromErrno(errno);
         } else if (!S_ISDIR(info.st_mode)) {
             return err::PathNotFound;
@@ -137,7 +129,7 @@ int WritePrivateProfileString(std::string_view section, std::string_view key,
         return code;
     if (!IsWritable(section, key, value))
         return err::InvalidParameter;
-    if (IsBareName(fileName)) {
+    if (posix::IsBareName(fileName)) {
         if (const int code = MakeFolders(path.substr(0, path.rfind('/'))))
             return code;
     }

@@ -56,17 +56,19 @@ std::optional<std::string> FromUtf16(std::string_view bytes)
     return out;
 }
 
-// The text is valid UTF-8 here, so the decoding needs no checks.
+// The text is valid UTF-8 here (the profile's text always is); a byte that would not
+// be is kept as the character of that value, as Cp1252 would read it.
 std::string ToUtf16(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        const std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-        char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-        for (std::size_t k = 1; k < len && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        char32_t cp = 0;
+        std::size_t len = posix::DecodeUtf8(text, i, cp);
+        if (len == 0) {
+            cp = static_cast<unsigned char>(text[i]);
+            len = 1;
+        }
         AppendUtf16(out, cp);
         i += len;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 #include "platform/WinError.h"
+#include "platform/posix/FileIo.h"
+#include "platform/posix/Replacement.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -70,21 +72,6 @@ int OpenLockFile(const std::string& lockPath, int flags)
     return ::open(lockPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
 }
 
-// Writes every byte, going on after short writes and interruptions.
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 std::string FollowLinks(const std::string& path)
@@ -108,7 +95,8 @@ std::string FollowLinks(const std::string& path)
 int ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info)
 {
     // Non-blocking, so that a pipe or a device of that name cannot stall a read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    posix::FileIo& io = posix::CurrentFileIo();
+    const int fd = io.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0)
         return CodeForOpen(errno, path);
     int code = 0;
@@ -122,7 +110,7 @@ int ReadProfileFile(const std::string& path, std::string& bytes, struct stat& in
             bytes.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[65536];
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const ssize_t n = io.Read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -134,7 +122,7 @@ int ReadProfileFile(const std::string& path, std::string& bytes, struct stat& in
             bytes.append(buffer, static_cast<std::size_t>(n));
         }
     }
-    ::close(fd);
+    io.Close(fd);
     return code;
 }
 
@@ -194,16 +182,11 @@ int ReplaceProfileFile(const std::string& path, std::string_view bytes, const st
     const std::string base = path.substr(path.rfind('/') + 1);
     static unsigned counter = 0;
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = folder + "/" + TemporaryName(base, ::getpid(), ++counter);
-        // A new file gets the permissions the user's umask gives any new file.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, old ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            return CodeForOpen(errno, temp);
-    }
+    // A new file gets the permissions the user's umask gives any new file.
+    const int fd = posix::CreateTemporary(
+        [&] { return folder + "/" + TemporaryName(base, ::getpid(), ++counter); }, old ? 0600 : 0666, temp);
     if (fd < 0)
-        return err::AlreadyExists;
+        return CodeForOpen(errno, temp);
 
     int code = 0;
     if (old) {
@@ -214,26 +197,13 @@ int ReplaceProfileFile(const std::string& path, std::string_view bytes, const st
         if (::fchmod(fd, old->st_mode & 0777) != 0)
             code = WinErrorFromErrno(errno);
     }
-    if (code == 0 && !WriteAll(fd, bytes))
-        code = WinErrorFromErrno(errno);
-    if (code == 0 && ::fsync(fd) != 0)
-        code = WinErrorFromErrno(errno);
-    if (::close(fd) != 0 && code == 0)
-        code = WinErrorFromErrno(errno);
-    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+    if (code == 0 && !posix::WriteAll(fd, bytes.data(), bytes.size()))
         code = WinErrorFromErrno(errno);
     if (code != 0) {
-        ::unlink(temp.c_str());
+        posix::AbandonReplacement(fd, temp);
         return code;
     }
-    // The rename itself reaches the disk with the folder; failing here loses nothing
-    // that is not already visible, so it is not reported.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
+    return posix::CommitReplacement(fd, temp, path, posix::Durability::Flushed);
 }
 
 void RemoveStaleTemporaries(const std::string& path)

@@ -89,11 +89,6 @@ std::string FindByFolderPath(std::string_view program, int& code)
 
 } // namespace
 
-bool IsBareName(std::string_view name)
-{
-    return name.find_first_of("\\/:") == std::string_view::npos;
-}
-
 bool SameName(std::string_view a, std::string_view b)
 {
     return EqualsNoCase(a, b);
@@ -102,18 +97,7 @@ bool SameName(std::string_view a, std::string_view b)
 std::vector<std::string> PathFolders()
 {
     const char* env = std::getenv("PATH");
-    std::string_view path = env ? env : "/usr/local/bin:/usr/bin:/bin";
-    std::vector<std::string> out;
-    while (!path.empty()) {
-        size_t colon = path.find(':');
-        std::string_view entry = path.substr(0, colon);
-        if (!entry.empty() && entry.front() == '/')
-            out.emplace_back(entry);
-        if (colon == std::string_view::npos)
-            break;
-        path.remove_prefix(colon + 1);
-    }
-    return out;
+    return AbsoluteFolders(env ? env : "/usr/local/bin:/usr/bin:/bin");
 }
 
 std::string FindTool(std::string_view name)

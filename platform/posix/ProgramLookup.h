@@ -1,6 +1,7 @@
 #pragma once
 // Finding the program ShellExecute is asked for, and how it is run on this system.
 #include "platform/Shell.h"
+#include "platform/posix/PathText.h"
 #include "platform/posix/Spawn.h"
 
 #include <string>
@@ -8,9 +9,6 @@
 #include <vector>
 
 namespace platform::posix {
-
-// A name without a folder: no '\', '/' or ':' in it.
-bool IsBareName(std::string_view name);
 
 // Equal without regard to letter case, as Windows file systems compare names.
 bool SameName(std::string_view a, std::string_view b);

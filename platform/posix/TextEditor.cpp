@@ -1,6 +1,7 @@
 #include "platform/posix/TextEditor.h"
 
 #include "platform/Shell.h"
+#include "platform/posix/HomeFolder.h"
 #include "platform/posix/ProgramLookup.h"
 
 #include <cstdlib>
@@ -35,19 +36,11 @@ std::vector<std::string> DataFolders()
     const char* home = std::getenv("XDG_DATA_HOME");
     if (home && home[0] == '/')
         out.emplace_back(home);
-    else if (const char* user = std::getenv("HOME"); user && user[0] == '/')
-        out.push_back(std::string(user) + "/.local/share");
+    else if (const std::string user = KnownHomeFolder(); !user.empty())
+        out.push_back(user + "/.local/share");
     const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::string_view list = (dirs && *dirs) ? dirs : "/usr/local/share:/usr/share";
-    while (!list.empty()) {
-        size_t colon = list.find(':');
-        std::string_view entry = list.substr(0, colon);
-        if (!entry.empty() && entry.front() == '/')
-            out.emplace_back(entry);
-        if (colon == std::string_view::npos)
-            break;
-        list.remove_prefix(colon + 1);
-    }
+    for (std::string& folder : AbsoluteFolders((dirs && *dirs) ? dirs : "/usr/local/share:/usr/share"))
+        out.push_back(std::move(folder));
     return out;
 }
 

@@ -1,7 +1,8 @@
 #include "platform/UserFolders.h"
 
+#include "platform/posix/HomeFolder.h"
+
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +22,8 @@ bool IsPrivateFolder(const std::string& path)
 
 std::string UserHomeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
+    std::string home = posix::KnownHomeFolder();
+    return home.empty() ? "/" : home;
 }
 
 std::string UserStateFolder()

@@ -2,12 +2,13 @@
 // sources the kernel will not copy, and which side a failure is put on.
 #include "platform/Files.h"
 #include "platform/WinError.h"
+#include "support/FaultyIo.h"
 #include "support/TempDrives.h"
-#include "workspace/Montage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace fs = std::filesystem;
 using namespace platform;
+using testsupport::FaultyIo;
 using testsupport::TempDrives;
 
 namespace {
@@ -114,28 +116,48 @@ TEST_F(FileCopyTest, CarriesOnFromWhereEachHandleStands)
     }
 }
 
-// /proc's files show no size and live on a file system of their own; a file on
-// another mounted file system is refused by copy_file_range on many kernels.
+// /proc's files show no size and live on a file system of their own.
 TEST_F(FileCopyTest, SourcesTheKernelWillNotCopy)
 {
     fs::create_symlink("/proc", drives.Base() / "prefix" / "dosdevices" / "p:");
     const std::string version = testsupport::ReadAll("/proc/version");
     ASSERT_FALSE(version.empty());
-    testsupport::Montage other;
-    const bool mounted = other.Monte(drives.Root('c') / "Other", 16 * CopyBufferSize);
-    const std::string large = Bytes(3 * CopyBufferSize + 5, 9);
-    if (mounted)
-        drives.WriteFile("C:\\Other\\s.bin", large);
     for (const auto& m : Methods) {
         EXPECT_EQ(Copy("P:\\version", "D:\\version", m.method).result, CopyResult::Done) << m.name;
         EXPECT_EQ(drives.ReadFile("D:\\version"), version) << m.name;
-        if (!mounted)
-            continue;
-        EXPECT_EQ(Copy("C:\\Other\\s.bin", "D:\\s.bin", m.method).result, CopyResult::Done) << m.name;
-        EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == large) << m.name;
     }
-    if (!mounted)
-        GTEST_SKIP() << other.Raison();
+}
+
+// Between two file systems (or for files it cannot handle) the kernel refuses
+// copy_file_range, on some systems sendfile too: the copy falls back to the next way
+// and still takes every byte.
+TEST_F(FileCopyTest, KernelCopiesThatAreRefusedFallBack)
+{
+    const std::string large = Bytes(3 * CopyBufferSize + 5, 9);
+    drives.WriteFile("C:\\s.bin", large);
+    static const struct {
+        const char* why;
+        int copyRange;   // errno of copy_file_range, 0 when it works
+        int sendFile;    // errno of sendfile, 0 when it works
+    } cases[] = {
+        {"another file system", EXDEV, 0},
+        {"no kernel copy at all", EINVAL, EINVAL},
+        {"copy_file_range unknown to the kernel", ENOSYS, 0},
+    };
+    for (const auto& c : cases) {
+        for (const auto& m : Methods) {
+            FaultyIo io;
+            if (c.copyRange)
+                io.Fail(FaultyIo::Call::CopyRange, c.copyRange);
+            if (c.sendFile)
+                io.Fail(FaultyIo::Call::SendFile, c.sendFile);
+            const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
+            EXPECT_EQ(o.result, CopyResult::Done) << c.why << ", " << m.name;
+            EXPECT_EQ(o.commit, 0) << c.why << ", " << m.name;
+            EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == large) << c.why << ", " << m.name;
+        }
+    }
+    EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"});
 }
 
 TEST_F(FileCopyTest, AReadFailureIsTheSourcesAndPutsNothingInPlace)
@@ -154,8 +176,30 @@ TEST_F(FileCopyTest, AReadFailureIsTheSourcesAndPutsNothingInPlace)
     }
 }
 
-// A full disk, with the source elsewhere or on the full disk itself (where the kernel
-// copies within one file system and meets the full disk first).
+// A source on a failing disk: whichever way the bytes were going, the failure is the
+// source's, with the code of the system's error, and nothing replaces the earlier file.
+TEST_F(FileCopyTest, AFailingSourceDiskPutsNothingInPlace)
+{
+    static const struct { int error; int code; } cases[] = {
+        {EIO, err::GenFailure},
+        {ENXIO, err::NotReady},   // the medium taken out during the copy
+    };
+    drives.WriteFile("C:\\s.bin", Bytes(2 * CopyBufferSize, 6));
+    drives.WriteFile("D:\\s.bin", "earlier");
+    for (const auto& c : cases) {
+        for (const auto& m : Methods) {
+            FaultyIo io;
+            io.Fail(FaultyIo::Call::Read, c.error, drives.Root('c'));
+            const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
+            EXPECT_EQ(o.result, CopyResult::ReadFailed) << c.error << " " << m.name;
+            EXPECT_EQ(o.sourceError, c.code) << c.error << " " << m.name;
+            EXPECT_EQ(o.commit, c.code) << c.error << " " << m.name;
+            EXPECT_EQ(drives.ReadFile("D:\\s.bin"), "earlier") << c.error << " " << m.name;
+            EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"}) << c.error << " " << m.name;
+        }
+    }
+}
+
 // A source that changes between its opening and the end of its reading (another program
 // writing the .bgl again) must not be put in place as if it were whole.
 TEST_F(FileCopyTest, ASourceThatChangesAfterOpeningIsAReadFailure)
@@ -191,16 +235,19 @@ TEST_F(FileCopyTest, ASourceThatChangesAfterOpeningIsAReadFailure)
     }
 }
 
+// A full disk, with the source elsewhere or on the full disk itself (where the kernel
+// copies within one file system and meets the full disk first).
 TEST_F(FileCopyTest, AFullDiskIsTheDestinationsAndKeepsTheEarlierFile)
 {
-    testsupport::Montage small;
-    if (!small.Monte(drives.Root('d') / "Small", 1 << 20))
-        GTEST_SKIP() << small.Raison();
     drives.WriteFile("D:\\Small\\x.bgl", "earlier");
     drives.WriteFile("D:\\Small\\s.bin", Bytes(600 * 1024, 1));
     drives.WriteFile("C:\\s.bin", Bytes(2 << 20, 2));
     for (const char* source : {"C:\\s.bin", "D:\\Small\\s.bin"}) {
         for (const auto& m : Methods) {
+            // Room for part of the copy: the write that reaches the end is cut short,
+            // the next one fails.
+            FaultyIo io;
+            io.Full(drives.Root('d') / "Small", 400 * 1024 + 1);
             const Outcome o = Copy(source, "D:\\Small\\x.bgl", m.method);
             EXPECT_EQ(o.result, CopyResult::WriteFailed) << source << " " << m.name;
             EXPECT_EQ(o.sourceError, 0) << source << " " << m.name;
@@ -211,6 +258,34 @@ TEST_F(FileCopyTest, AFullDiskIsTheDestinationsAndKeepsTheEarlierFile)
                 << source << " " << m.name;
         }
     }
+}
+
+// What the system reports only when the new content is put in place (a quota met at
+// the close, a rename refused) is Commit's code, and the earlier file stays. The copy
+// is not flushed to the disk: the rename alone makes it whole for every reader.
+TEST_F(FileCopyTest, FailuresPuttingTheCopyInPlaceKeepTheEarlierFile)
+{
+    static const testsupport::FaultCase cases[] = {
+        {"quota met at the close", FaultyIo::Call::Close, EDQUOT, err::DiskFull},
+        {"network disk failing at the close", FaultyIo::Call::Close, EIO, err::GenFailure},
+        {"rename refused", FaultyIo::Call::Rename, EACCES, err::AccessDenied},
+        {"medium turned read-only", FaultyIo::Call::Rename, EROFS, err::WriteProtect},
+    };
+    drives.WriteFile("C:\\s.bin", Bytes(100000, 8));
+    drives.WriteFile("D:\\s.bin", "earlier");
+    for (const auto& c : cases) {
+        FaultyIo io;
+        io.Fail(c.call, c.error, drives.Root('d'));
+        const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best);
+        EXPECT_EQ(o.result, CopyResult::Done) << c.why;
+        EXPECT_EQ(o.commit, c.code) << c.why;
+        EXPECT_EQ(drives.ReadFile("D:\\s.bin"), "earlier") << c.why;
+        EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"}) << c.why;
+    }
+    FaultyIo io;
+    EXPECT_EQ(Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best).commit, 0);
+    EXPECT_EQ(io.Count(FaultyIo::Call::Sync), 0);
+    EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == Bytes(100000, 8));
 }
 
 TEST_F(FileCopyTest, AClosedHandleFailsItsSide)

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/WinError.h"
+#include "support/FaultyIo.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <optional>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -508,66 +506,34 @@ TEST(File, ClosedHandleRefusesReadsAndWrites)
     EXPECT_EQ(f.Close(), 0);
 }
 
-// Runs `body` in a child process with a private mount table and a small tmpfs
-// (with `options`) mounted over drive D:'s folder. The body's result is the child's
-// exit code; nullopt when this system does not let us mount (no privilege).
-std::optional<int> WithSmallDrive(const TempDrives& drives, const char* options,
-                                  const std::function<int()>& body)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return std::nullopt;
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", drives.Root('d').c_str(), "tmpfs", 0, options) != 0)
-            ::_exit(250);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 250)
-        return std::nullopt;
-    return WEXITSTATUS(status);
-}
-
+// A full disk: the write that fails gives the code, and the replacement put in place
+// afterwards leaves the earlier file whole with nothing beside it.
 TEST_F(FilesTest, FullDiskIsReportedAndTheEarlierFileKept)
 {
-    const auto code = WithSmallDrive(drives, "size=64k", [&] {
-        testsupport::WriteAll(drives.Root('d') / "Tower.bgl", "earlier");
-        File f;
-        if (CreateReplacement("D:\\Tower.bgl", f) != 0)
-            return 101;
-        const std::string big(256 * 1024, 'x');
-        if (f.Write(big.data(), big.size()) != -1)
-            return 102;
-        const int error = f.LastError();
-        if (f.Commit() != error)   // what was written must not replace the earlier file
-            return 105;
-        if (testsupport::ReadAll(drives.Root('d') / "Tower.bgl") != "earlier")
-            return 103;
-        if (std::distance(fs::directory_iterator(drives.Root('d')), fs::directory_iterator()) != 1)
-            return 104;
-        return error;
-    });
-    if (!code)
-        GTEST_SKIP() << "no privilege to mount a small file system here";
-    EXPECT_EQ(*code, err::DiskFull);
+    testsupport::WriteAll(drives.Root('d') / "Tower.bgl", "earlier");
+    testsupport::FaultyIo io;
+    io.Full(drives.Root('d'), 64 * 1024);
+    File f;
+    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f), 0);
+    const std::string big(256 * 1024, 'x');
+    EXPECT_EQ(f.Write(big.data(), big.size()), -1);
+    EXPECT_EQ(f.LastError(), err::DiskFull);
+    EXPECT_EQ(f.Commit(), err::DiskFull) << "what was written must not replace the earlier file";
+    EXPECT_EQ(testsupport::ReadAll(drives.Root('d') / "Tower.bgl"), "earlier");
+    EXPECT_EQ(Names("D:\\"), std::vector<std::string>{"Tower.bgl"});
 }
 
 TEST_F(FilesTest, ReadOnlyMedium)
 {
-    const auto code = WithSmallDrive(drives, "size=64k", [&] {
-        testsupport::WriteAll(drives.Root('d') / "Tower.bgl", "earlier");
-        if (::mount(nullptr, drives.Root('d').c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-            return 250;
-        File f;
-        const int replace = CreateReplacement("D:\\Tower.bgl", f);
-        const int folder = CreateDirectory("D:\\New");
-        return replace == err::WriteProtect && folder == err::WriteProtect ? 0 : 100 + replace + folder;
-    });
-    if (!code)
-        GTEST_SKIP() << "no privilege to mount a small file system here";
-    EXPECT_EQ(*code, 0);
+    testsupport::WriteAll(drives.Root('d') / "Tower.bgl", "earlier");
+    testsupport::FaultyIo io;
+    io.ReadOnly(drives.Root('d'));
+    File f;
+    EXPECT_EQ(CreateReplacement("D:\\Tower.bgl", f), err::WriteProtect);
+    EXPECT_EQ(CreateAlways("D:\\Tower.bgl", f), err::WriteProtect);
+    EXPECT_EQ(CreateDirectory("D:\\New"), err::WriteProtect);
+    EXPECT_EQ(testsupport::ReadAll(drives.Root('d') / "Tower.bgl"), "earlier");
+    EXPECT_EQ(Names("D:\\"), std::vector<std::string>{"Tower.bgl"});
 }
 
 } // namespace

@@ -1,17 +1,18 @@
 #include "platform/Profile.h"
 
 #include "platform/WinError.h"
+#include "support/FaultyIo.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <set>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using platform::GetPrivateProfileString;
 using platform::ProfileFilePath;
 using platform::WritePrivateProfileString;
+using testsupport::FaultyIo;
 using testsupport::ReadAll;
 using testsupport::ScopedEnv;
 using testsupport::TempDrives;
@@ -45,32 +47,6 @@ std::set<std::string> Listing(const fs::path& folder)
         names.insert(entry.path().filename().string());
     return names;
 }
-
-// A small tmpfs of our own, for a disk that fills up or turns read-only. Needs the
-// right to mount; tests that use it are skipped where that right is missing.
-class SmallDisk {
-public:
-    explicit SmallDisk(const fs::path& where) : path_(where)
-    {
-        fs::create_directories(path_);
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=16k,mode=0755") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool Mounted() const { return mounted_; }
-    bool MakeReadOnly() const
-    {
-        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-private:
-    fs::path path_;
-    bool mounted_ = false;
-};
 
 // The pid of a process that has ended (and been reaped).
 pid_t GonePid()
@@ -244,20 +220,67 @@ TEST(ProfileDisk, StructureChangingArgumentsAreRefused)
 TEST(ProfileDisk, AFullDiskLeavesTheOldFileWhole)
 {
     TempDrives drives;
-    SmallDisk disk(drives.Base() / "small");
-    if (!disk.Mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here";
-    ScopedEnv xdg("XDG_CONFIG_HOME", (drives.Base() / "small").string());
     ASSERT_EQ(WritePrivateProfileString("S", "k", "old", Ini), 0);
-    const std::string before = ReadAll(drives.Base() / "small" / Ini);
+    const std::string before = ReadAll(drives.SettingsFile());
+    const std::set<std::string> files = {Ini, std::string(Ini) + ".lock"};
 
-    EXPECT_EQ(WritePrivateProfileString("S", "k", std::string(64 * 1024, 'x'), Ini), err::DiskFull);
-    EXPECT_EQ(ReadAll(drives.Base() / "small" / Ini), before);
-    EXPECT_EQ(Listing(drives.Base() / "small"), (std::set<std::string>{Ini, std::string(Ini) + ".lock"}));
-
-    ASSERT_TRUE(disk.MakeReadOnly());
+    {
+        FaultyIo io;
+        io.Full(drives.ConfigDir(), 16 * 1024);
+        EXPECT_EQ(WritePrivateProfileString("S", "k", std::string(64 * 1024, 'x'), Ini), err::DiskFull);
+        EXPECT_EQ(ReadAll(drives.SettingsFile()), before);
+        EXPECT_EQ(Listing(drives.ConfigDir()), files);
+    }
+    {
+        FaultyIo io;
+        io.ReadOnly(drives.ConfigDir());
+        EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini), err::WriteProtect);
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "old");
+        EXPECT_EQ(Listing(drives.ConfigDir()), files);
+    }
+    // A settings folder still to be made on a read-only medium.
+    FaultyIo io;
+    io.ReadOnly(drives.Base());
+    ScopedEnv xdg("XDG_CONFIG_HOME", (drives.Base() / "new" / "config").string());
     EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini), err::WriteProtect);
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "old");
+    EXPECT_FALSE(fs::exists(drives.Base() / "new"));
+}
+
+// Whatever call of the write fails, the code is the system's error in Windows terms,
+// the old file stays whole and no temporary file is left. The settings file is flushed
+// to the disk before it replaces the old one, so a crash right after a write keeps it.
+TEST(ProfileDisk, EachFailingStepOfAWriteKeepsTheOldFile)
+{
+    static const testsupport::FaultCase cases[] = {
+        {"open refused", FaultyIo::Call::Open, EACCES, err::AccessDenied},
+        {"no descriptor left", FaultyIo::Call::Open, EMFILE, err::TooManyOpenFiles},
+        {"write on a full disk", FaultyIo::Call::Write, ENOSPC, err::DiskFull},
+        {"write over the quota", FaultyIo::Call::Write, EDQUOT, err::DiskFull},
+        {"write on a failing disk", FaultyIo::Call::Write, EIO, err::GenFailure},
+        {"flush on a failing disk", FaultyIo::Call::Sync, EIO, err::GenFailure},
+        {"flush over the quota", FaultyIo::Call::Sync, EDQUOT, err::DiskFull},
+        {"close on a network disk", FaultyIo::Call::Close, EIO, err::GenFailure},
+        {"rename refused", FaultyIo::Call::Rename, EACCES, err::AccessDenied},
+        {"rename on a failing disk", FaultyIo::Call::Rename, EIO, err::GenFailure},
+    };
+    TempDrives drives;
+    const std::string old = "[S]\r\nk=old\r\n";
+    WriteAll(drives.SettingsFile(), old);
+    ASSERT_EQ(WritePrivateProfileString("S", "Other", "1", Ini), 0);
+    const std::string before = ReadAll(drives.SettingsFile());
+    const std::set<std::string> files = {Ini, std::string(Ini) + ".lock"};
+    for (const auto& c : cases) {
+        FaultyIo io;
+        io.Fail(c.call, c.error);
+        EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini), c.code) << c.why;
+        EXPECT_EQ(ReadAll(drives.SettingsFile()), before) << c.why;
+        EXPECT_EQ(Listing(drives.ConfigDir()), files) << c.why;
+    }
+    FaultyIo io;
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "new", Ini), 0);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "new");
+    EXPECT_GE(io.Count(FaultyIo::Call::Sync), 1);
+    EXPECT_EQ(Listing(drives.ConfigDir()), files);
 }
 
 // Several programs writing at once: each holds the lock around its read-modify-write,

@@ -1,6 +1,6 @@
 // "Nouveau Dossier" on a temporary drive table.
 #include "FenetreDouble.h"
-#include "Montage.h"
+#include "support/FaultyIo.h"
 #include "support/TempDrives.h"
 #include "workspace/ActionNouveauDossier.h"
 #include "workspace/Echecs.h"
@@ -129,9 +129,9 @@ TEST_F(NouveauDossierTest, ASubFolderFailureIsReportedAfterBothAttempts)
 
 TEST_F(NouveauDossierTest, AReadOnlyMediumRefusesTheFolder)
 {
-    testsupport::Montage montage;
-    if (!montage.Monte(drives.Posix("D:\\Lecture"), 64 * 1024, true))
-        GTEST_SKIP() << montage.Raison();
+    drives.MakeDir("D:\\Lecture");
+    testsupport::FaultyIo disque;
+    disque.ReadOnly(drives.Posix("D:\\Lecture"));
     fenetre.dest = "D:\\Lecture";
     fenetre.reponses = {std::string("Pont")};
     ActionNouveauDossier(fenetre);

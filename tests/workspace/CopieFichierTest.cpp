@@ -1,12 +1,13 @@
 // CopieFichier on real files in a temporary drive table: where the copy lands, what it
 // holds, and what a failed copy leaves behind.
-#include "Montage.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "support/FaultyIo.h"
 #include "support/TempDrives.h"
 #include "workspace/Echecs.h"
 #include "workspace/FmxUtils.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace workspace;
+using testsupport::FaultyIo;
 using testsupport::TempDrives;
 
 namespace fs = std::filesystem;
@@ -162,11 +164,10 @@ TEST_F(CopieFichierTest, RefusesASourceThatIsBeingWritten)
 
 TEST_F(CopieFichierTest, AFullDiskIsReportedAndKeepsTheEarlierFile)
 {
-    testsupport::Montage montage;
-    if (!montage.Monte(drives.Posix("D:\\Petit"), 64 * 1024))
-        GTEST_SKIP() << montage.Raison();
     drives.WriteFile("D:\\Petit\\x.bgl", "ancien");
     drives.WriteFile("C:\\A\\x.bgl", Octets(256 * 1024));
+    FaultyIo disque;
+    disque.Full(drives.Posix("D:\\Petit"), 64 * 1024);
     EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Petit"), "Impossible d'écrire le fichier D:\\Petit\\x.bgl");
     EXPECT_EQ(drives.ReadFile("D:\\Petit\\x.bgl"), "ancien");
     EXPECT_EQ(Noms(drives.Posix("D:\\Petit")), std::set<std::string>{"x.bgl"});
@@ -176,10 +177,45 @@ TEST_F(CopieFichierTest, AFullDiskIsReportedAndKeepsTheEarlierFile)
 
 TEST_F(CopieFichierTest, AReadOnlyMediumRefusesTheCreation)
 {
-    testsupport::Montage montage;
-    if (!montage.Monte(drives.Posix("D:\\Lecture"), 64 * 1024, true))
-        GTEST_SKIP() << montage.Raison();
+    drives.MakeDir("D:\\Lecture");
+    FaultyIo disque;
+    disque.ReadOnly(drives.Posix("D:\\Lecture"));
     EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Lecture"), "Impossible de créer le fichier D:\\Lecture\\x.bgl");
+    EXPECT_TRUE(Noms(drives.Posix("D:\\Lecture")).empty());
+}
+
+// A disk that fails while the copy reads or writes, or when the copy is put in place:
+// the message names the side that failed, and the earlier file stays whole.
+TEST_F(CopieFichierTest, AFailingDiskNamesTheSideAndKeepsTheEarlierFile)
+{
+    drives.WriteFile("D:\\Scn\\x.bgl", "ancien");
+    drives.WriteFile("C:\\A\\x.bgl", Octets(300 * 1024));
+    const std::string lire = "Impossible de lire le fichier C:\\A\\x.bgl";
+    const std::string ecrire = "Impossible d'écrire le fichier D:\\Scn\\x.bgl";
+    const struct {
+        const char* pourquoi;
+        void (*panne)(FaultyIo&, const TempDrives&);
+        std::string message;
+    } cas[] = {
+        {"bad sector in the source",
+         [](FaultyIo& d, const TempDrives& t) { d.Fail(FaultyIo::Call::Read, EIO, t.Posix("C:\\A")); }, lire},
+        {"I/O error writing",
+         [](FaultyIo& d, const TempDrives& t) { d.Fail(FaultyIo::Call::Write, EIO, t.Posix("D:\\Scn")); },
+         ecrire},
+        {"quota met at the close",
+         [](FaultyIo& d, const TempDrives& t) { d.Fail(FaultyIo::Call::Close, EDQUOT, t.Posix("D:\\Scn")); },
+         ecrire},
+        {"rename refused",
+         [](FaultyIo& d, const TempDrives& t) { d.Fail(FaultyIo::Call::Rename, EACCES, t.Posix("D:\\Scn")); },
+         ecrire},
+    };
+    for (const auto& c : cas) {
+        FaultyIo disque;
+        c.panne(disque, drives);
+        EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Scn"), c.message) << c.pourquoi;
+        EXPECT_EQ(drives.ReadFile("D:\\Scn\\x.bgl"), "ancien") << c.pourquoi;
+        EXPECT_EQ(Noms(drives.Posix("D:\\Scn")), std::set<std::string>{"x.bgl"}) << c.pourquoi;
+    }
 }
 
 TEST(TesteAttribut, EveryBitOfTheMaskMustBeSet)
