@@ -2,13 +2,11 @@
 // compiler's exit to the final status phrase, median over 20 builds.
 #include "support/TempDrives.h"
 #include "workspace/ActionExecuter.h"
-#include "workspace/InterfaceFenetre.h"
+#include "workspace/FenetreDouble.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <poll.h>
-#include <thread>
 
 namespace {
 
@@ -19,29 +17,21 @@ std::int64_t MaintenantNs()
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// The window reduced to what a build needs: a wait on the compiler's end, and the
-// moment the last phrase reaches panel 1.
-class Fenetre : public workspace::InterfaceFenetre {
+// The tests' window, which waits on the compiler's end as the real one does, noting
+// also the moment the last phrase reaches panel 1.
+class Fenetre : public testsupport::FenetreDouble {
 public:
     std::int64_t dernierPanneau = 0;
-    std::string DossierSourceCourant() const override { return "C:\\Src"; }
-    std::string DossierDestCourant() const override { return "C:\\"; }
-    void DeplaceDossierDest(const std::string&) override {}
-    bool TypeScenery() const override { return true; }
-    void Panneau(int index, const std::string&) override
+    void Panneau(int index, const std::string& texte) override
     {
         if (index == 1)
             dernierPanneau = MaintenantNs();
+        FenetreDouble::Panneau(index, texte);
     }
-    void BoiteErreur(const std::string&, const std::string&) override { throw std::runtime_error("build failed"); }
-    std::optional<std::string> DemandeTexte(const std::string&, const std::string&) override { return {}; }
-    void BuildEnCours(bool) override {}
-    workspace::FinAttente Attente(std::chrono::milliseconds duree, int fin, int sortie) override
+    bool Echec() const
     {
-        pollfd p[2] = {{fin, POLLIN, 0}, {sortie, POLLIN, 0}};
-        if (poll(p, 2, static_cast<int>(duree.count())) <= 0)
-            return workspace::FinAttente::Ecoulee;
-        return p[0].revents ? workspace::FinAttente::ProcessusTermine : workspace::FinAttente::Sortie;
+        return std::any_of(journal.begin(), journal.end(),
+                           [](const std::string& ligne) { return ligne.rfind("E:", 0) == 0; });
     }
 };
 
@@ -58,11 +48,16 @@ void BM_AvisFinCompilateur(benchmark::State& state)
     for (auto _ : state) {
         std::filesystem::remove(drives.Posix("C:\\Src\\Tower.bgl"));
         Fenetre fenetre;
+        fenetre.source = "C:\\Src";
         workspace::EtatCourant etat;
         etat.FichierDernier = "C:\\Src\\Tower.xml";
         etat.FlagCompile = true;
         workspace::JournalCompilations journal;
         workspace::ActionExecuter(fenetre, etat, "C:\\BGL", journal);
+        if (fenetre.Echec()) {
+            state.SkipWithError("build failed");
+            return;
+        }
         const std::int64_t sortie = std::stoll(testsupport::ReadAll(heure));
         delais.push_back(static_cast<double>(fenetre.dernierPanneau - sortie) / 1e6);
     }

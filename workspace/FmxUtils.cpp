@@ -9,15 +9,13 @@ namespace workspace {
 
 namespace {
 
-constexpr std::uint16_t AttributDossier = 0x10;
-
 // The destination as the copy writes it: expanded, and a folder given the source's name.
 std::string DestinationFinale(const std::string& source, const std::string& destination)
 {
     std::string finale;
     if (platform::GetFullPathName(destination, finale) != 0)
         return destination;   // not a name that can be created: the creation will say so
-    if (TesteAttribut(finale, AttributDossier)) {
+    if (TesteAttribut(finale, platform::attr::Directory)) {
         if (finale.empty() || finale.back() != '\\')
             finale += '\\';
         finale += platform::ExtractFileName(source);

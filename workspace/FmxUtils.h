@@ -21,8 +21,9 @@ namespace workspace {
 // given back on every path.
 void CopieFichier(const std::string& source, const std::string& destination);
 
-// True when every bit of `masque` is set in the path's attributes (taken as 0 when
-// they cannot be read). With 0x10: the path is an existing folder.
+// True when every bit of `masque` (Windows attribute bits, platform::attr) is set in the
+// path's attributes (taken as 0 when they cannot be read). With platform::attr::Directory
+// (0x10): the path is an existing folder.
 bool TesteAttribut(const std::string& chemin, std::uint16_t masque);
 
 // Starts `programme` through the shell with `parametres` as one argument, in `dossier`.

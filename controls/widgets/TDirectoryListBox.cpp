@@ -2,8 +2,6 @@
 
 #include "controls/widgets/FolderWatch.h"
 #include "controls/widgets/Pictures.h"
-#include "controls/widgets/RowDelegate.h"
-#include "controls/widgets/RowModel.h"
 #include "controls/widgets/TDriveComboBox.h"
 #include "controls/widgets/TFileListBox.h"
 #include "platform/Files.h"
@@ -17,7 +15,7 @@
 
 namespace controls {
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : UniformRowsView(parent)
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : PickerList(parent)
 {
     std::array<QIcon, 3> pictures = {FolderPicture(style(), FolderKind::Open),
                                      FolderPicture(style(), FolderKind::Current),
@@ -29,15 +27,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : UniformRowsView(parent)
         return pictures[static_cast<std::size_t>(model_.Row(row).kind)];
     };
     source.indent = [this](int row) { return model_.Row(row).indent; };
-    rows_ = new RowModel(std::move(source), this);
-    delegate_ = new RowDelegate(this);
-
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setIconSize(QSize(16, 16));
-    setItemDelegate(delegate_);
-    setModel(rows_);
+    ShowRows(std::move(source));
 
     rows_->afterReset = [this] { Moved(); };
     rows_->beforeRefresh = [this] { KeepPlace(); };
@@ -71,13 +61,6 @@ std::string TDirectoryListBox::Directory() const
 void TDirectoryListBox::SetDirectory(const std::string& path)
 {
     model_.SetDirectory(path);
-}
-
-void TDirectoryListBox::SetItemHeight(int pixels)
-{
-    delegate_->SetItemHeight(pixels);
-    scheduleDelayedItemsLayout();
-    setIconSize(QSize(std::min(16, pixels), std::min(16, pixels)));
 }
 
 void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -11,7 +11,7 @@
 // enabled again.
 #include "controls/models/DirectoryModel.h"
 
-#include "controls/widgets/UniformRowsView.h"
+#include "controls/widgets/PickerList.h"
 
 #include <memory>
 #include <string>
@@ -21,10 +21,8 @@ namespace controls {
 class FolderWatch;
 class TDriveComboBox;
 class TFileListBox;
-class RowModel;
-class RowDelegate;
 
-class TDirectoryListBox : public UniformRowsView {
+class TDirectoryListBox : public PickerList {
     Q_OBJECT
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);
@@ -40,7 +38,6 @@ public:
     // Empty or the same path does nothing. Throws workspace::EchecDossier and changes
     // nothing when the folder cannot be entered.
     void SetDirectory(const std::string& path);
-    void SetItemHeight(int pixels);
     // Reads the folder again now, as a change seen on disk does (F5).
     void Refresh();
 
@@ -67,8 +64,6 @@ private:
     int SubFolderRow(const std::string& text) const;
 
     DirectoryModel model_;
-    RowModel* rows_;
-    RowDelegate* delegate_;
     std::unique_ptr<FolderWatch> watch_;   // after model_: gone before it
     // Where the view stood before a refresh: the highlighted row and the top row, each
     // by its text and whether it is a sub-folder.

@@ -1,8 +1,6 @@
 #include "controls/widgets/TFileListBox.h"
 
 #include "controls/widgets/Pictures.h"
-#include "controls/widgets/RowDelegate.h"
-#include "controls/widgets/RowModel.h"
 #include "workspace/Echecs.h"
 
 #include <QItemSelectionModel>
@@ -12,7 +10,7 @@
 
 namespace controls {
 
-TFileListBox::TFileListBox(QWidget* parent) : UniformRowsView(parent)
+TFileListBox::TFileListBox(QWidget* parent) : PickerList(parent)
 {
     std::array<QIcon, 3> pictures = {GlyphPicture(style(), Glyph::Folder),
                                      GlyphPicture(style(), Glyph::Program),
@@ -23,15 +21,7 @@ TFileListBox::TFileListBox(QWidget* parent) : UniformRowsView(parent)
     source.icon = [this, pictures](int row) {
         return showGlyphs_ ? pictures[static_cast<std::size_t>(model_.GlyphAt(row))] : QIcon();
     };
-    rows_ = new RowModel(std::move(source), this);
-    delegate_ = new RowDelegate(this);
-
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setIconSize(QSize(16, 16));
-    setItemDelegate(delegate_);
-    setModel(rows_);
+    ShowRows(std::move(source));
 
     // A reset clears the view's selection as it clears the model's; neither is the user's.
     rows_->beforeReset = [this] { programmatic_ = true; };
@@ -60,13 +50,6 @@ void TFileListBox::SetShowGlyphs(bool show)
     // Entries not read yet show no picture to repaint; counting them would read them.
     if (model_.Listed())
         rows_->PicturesChanged();
-}
-
-void TFileListBox::SetItemHeight(int pixels)
-{
-    delegate_->SetItemHeight(pixels);
-    scheduleDelayedItemsLayout();
-    setIconSize(QSize(std::min(16, pixels), std::min(16, pixels)));
 }
 
 std::string TFileListBox::Directory() const { return model_.Directory(); }

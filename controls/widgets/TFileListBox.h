@@ -7,17 +7,14 @@
 #include "controls/models/FileListModel.h"
 #include "controls/models/FileType.h"
 
-#include "controls/widgets/UniformRowsView.h"
+#include "controls/widgets/PickerList.h"
 
 #include <cstdint>
 #include <string>
 
 namespace controls {
 
-class RowModel;
-class RowDelegate;
-
-class TFileListBox : public UniformRowsView {
+class TFileListBox : public PickerList {
     Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
@@ -25,7 +22,6 @@ public:
     void SetMask(const std::string& mask);        // patterns separated by ';'
     void SetFileType(std::uint32_t fileType);     // FileType bits
     void SetShowGlyphs(bool show);
-    void SetItemHeight(int pixels);
     std::string Directory() const;
     // Shows that folder, read when the view next asks for its rows, and clears the
     // selection (without OnClick).
@@ -54,8 +50,6 @@ private:
     void BackInPlace();
 
     FileListModel model_;
-    RowModel* rows_;
-    RowDelegate* delegate_;
     bool showGlyphs_ = false;
     bool programmatic_ = false;
     // The top row's text and row before a refresh, to stand there again after it.

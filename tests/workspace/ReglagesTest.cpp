@@ -1,6 +1,7 @@
 // The settings file: value rules, the five uses, and files that are missing, odd or
 // cannot be written.
 #include "support/TempDrives.h"
+#include "workspace/ClesReglages.h"
 #include "workspace/Echecs.h"
 #include "workspace/FichierReglages.h"
 #include "workspace/Reglages.h"
@@ -195,6 +196,16 @@ TEST_F(ReglagesTest, CompilerFolderIsWrittenAsBGLCompAndReadAsBglComp)
     std::string comp;
     ChargeEtat(etat, comp);
     EXPECT_EQ(comp, "D:\\Jeux\\FS2004\\SDK");
+}
+
+TEST_F(ReglagesTest, EachEntryIsReadBackUnderItsReadNameAndIsNoOtherEntry)
+{
+    FichierReglages reglages;
+    for (const EntreeReglage& e : TableReglages)
+        reglages.EcritTexte(e.section, e.nomEcrit, "valeur " + std::string(e.nomEcrit));
+    for (const EntreeReglage& e : TableReglages)
+        EXPECT_EQ(reglages.LitTexte(e.section, e.nomLu, "<absent>"), "valeur " + std::string(e.nomEcrit))
+            << e.section << " / " << e.nomLu;
 }
 
 TEST_F(ReglagesTest, ARefusedWriteThrowsNamingTheFileAsPassed)
