@@ -40,7 +40,7 @@ public:
 
     // Shows a drive: the same drive (either case) does nothing. Otherwise the linked
     // folder list moves to the folder last current on that drive; when that folder can
-    // no longer be entered, to the drive's root. Throws workspace::EchecDossier (123
+    // no longer be entered, to the drive's root. Throws failures::EchecDossier (123
     // for a character that is not a letter, else the code of the drive's root: 3 for a
     // drive that is not there, 21 for one without a medium) and changes nothing.
     void SetDrive(char letter);

@@ -3,7 +3,7 @@
 #include "controls/widgets/Pictures.h"
 #include "controls/widgets/RowDelegate.h"
 #include "controls/widgets/RowModel.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -94,7 +94,7 @@ void TFileListBox::UserSelection()
     int row = selected.isEmpty() ? -1 : selected.first().row();
     try {
         model_.SelectedByUser(row);
-    } catch (const workspace::EchecDossier& e) {
+    } catch (const failures::EchecDossier& e) {
         ShowProgramSelection();
         emit EchecNom(QString::fromStdString(e.what()));
         return;

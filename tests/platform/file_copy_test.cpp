@@ -5,6 +5,7 @@
 #include "support/TempDrives.h"
 #include "workspace/Montage.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,16 +53,16 @@ std::vector<std::string> Names(const fs::path& folder)
 // the replacement committed only when the copy says Done.
 struct Outcome {
     CopyResult result = CopyResult::Done;
-    int sourceError = 0;
-    int destinationError = 0;
-    int commit = 0;
+    WinError sourceError = err::Success;
+    WinError destinationError = err::Success;
+    WinError commit = err::Success;
 };
 
 Outcome Copy(const std::string& source, const std::string& destination, CopyMethod method)
 {
     File in, out;
-    EXPECT_EQ(OpenForSharedRead(source, in), 0) << source;
-    EXPECT_EQ(CreateReplacement(destination, out), 0) << destination;
+    EXPECT_EQ(OpenForSharedRead(source, in), err::Success) << source;
+    EXPECT_EQ(CreateReplacement(destination, out), err::Success) << destination;
     Outcome o;
     o.result = CopyFileData(in, out, method);
     o.sourceError = in.LastError();
@@ -86,7 +87,7 @@ TEST_F(FileCopyTest, EveryByteByEachWay)
             drives.WriteFile("D:\\s.bin", Bytes(size + 4096, 3));   // larger, to be replaced
             const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
             EXPECT_EQ(o.result, CopyResult::Done) << m.name << " " << size;
-            EXPECT_EQ(o.commit, 0) << m.name << " " << size;
+            EXPECT_EQ(o.commit, err::Success) << m.name << " " << size;
             const std::string copy = drives.ReadFile("D:\\s.bin");
             EXPECT_EQ(copy.size(), size) << m.name;
             EXPECT_TRUE(copy == content) << m.name << ": content differs at size " << size;
@@ -101,14 +102,14 @@ TEST_F(FileCopyTest, CarriesOnFromWhereEachHandleStands)
     drives.WriteFile("C:\\s.bin", content);
     for (const auto& m : Methods) {
         File in, out;
-        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), 0);
-        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), err::Success);
+        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), err::Success);
         char skipped[1000];
         ASSERT_EQ(in.Read(skipped, sizeof skipped), 1000);
         ASSERT_EQ(out.Write("head", 4), 4);
         EXPECT_EQ(CopyFileData(in, out, m.method), CopyResult::Done) << m.name;
         EXPECT_EQ(out.Write("tail", 4), 4) << m.name;
-        ASSERT_EQ(out.Commit(), 0) << m.name;
+        ASSERT_EQ(out.Commit(), err::Success) << m.name;
         EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == "head" + content.substr(1000) + "tail") << m.name;
         EXPECT_EQ(in.Read(skipped, sizeof skipped), 0) << m.name << ": the source is at its end";
     }
@@ -146,9 +147,11 @@ TEST_F(FileCopyTest, AReadFailureIsTheSourcesAndPutsNothingInPlace)
         // Reading /proc/self/mem where nothing is mapped fails with an I/O error.
         const Outcome o = Copy("P:\\self\\mem", "D:\\mem", m.method);
         EXPECT_EQ(o.result, CopyResult::ReadFailed) << m.name;
-        EXPECT_EQ(o.sourceError, err::GenFailure) << m.name;
-        EXPECT_EQ(o.destinationError, err::GenFailure) << m.name;
-        EXPECT_EQ(o.commit, err::GenFailure) << m.name;
+        // EIO has no Windows twin: it is kept, and reported as the general failure.
+        EXPECT_EQ(PosixErrnoOf(o.sourceError), EIO) << m.name;
+        EXPECT_EQ(failures::AsWindowsReports(o.sourceError), err::GenFailure) << m.name;
+        EXPECT_EQ(o.destinationError, o.sourceError) << m.name;
+        EXPECT_EQ(o.commit, o.sourceError) << m.name;
         EXPECT_EQ(drives.ReadFile("D:\\mem"), "earlier") << m.name;
         EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"mem"}) << m.name;
     }
@@ -179,8 +182,8 @@ TEST_F(FileCopyTest, ASourceThatChangesAfterOpeningIsAReadFailure)
             drives.WriteFile("C:\\s.bin", content);
             drives.WriteFile("D:\\s.bin", "earlier");
             File in, out;
-            ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), 0);
-            ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+            ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), err::Success);
+            ASSERT_EQ(CreateReplacement("D:\\s.bin", out), err::Success);
             change.change(drives.Root('c') / "s.bin", content);
             EXPECT_EQ(CopyFileData(in, out, m.method), CopyResult::ReadFailed) << m.name << ", " << change.name;
             EXPECT_EQ(in.LastError(), err::ReadFault) << m.name << ", " << change.name;
@@ -203,7 +206,7 @@ TEST_F(FileCopyTest, AFullDiskIsTheDestinationsAndKeepsTheEarlierFile)
         for (const auto& m : Methods) {
             const Outcome o = Copy(source, "D:\\Small\\x.bgl", m.method);
             EXPECT_EQ(o.result, CopyResult::WriteFailed) << source << " " << m.name;
-            EXPECT_EQ(o.sourceError, 0) << source << " " << m.name;
+            EXPECT_EQ(o.sourceError, err::Success) << source << " " << m.name;
             EXPECT_EQ(o.destinationError, err::DiskFull) << source << " " << m.name;
             EXPECT_EQ(o.commit, err::DiskFull) << source << " " << m.name;
             EXPECT_EQ(drives.ReadFile("D:\\Small\\x.bgl"), "earlier") << source << " " << m.name;
@@ -218,14 +221,14 @@ TEST_F(FileCopyTest, AClosedHandleFailsItsSide)
     drives.WriteFile("C:\\s.bin", "content");
     for (const auto& m : Methods) {
         File open, closed, out;
-        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", open), 0);
-        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", open), err::Success);
+        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), err::Success);
         EXPECT_EQ(CopyFileData(closed, out, m.method), CopyResult::ReadFailed) << m.name;
         EXPECT_EQ(closed.LastError(), err::InvalidParameter) << m.name;
         EXPECT_EQ(out.Commit(), err::InvalidParameter) << m.name;
         EXPECT_EQ(CopyFileData(open, closed, m.method), CopyResult::WriteFailed) << m.name;
         EXPECT_EQ(closed.LastError(), err::InvalidParameter) << m.name;
-        EXPECT_EQ(open.LastError(), 0) << m.name;
+        EXPECT_EQ(open.LastError(), err::Success) << m.name;
     }
     EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{});
 }
