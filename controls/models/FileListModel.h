@@ -61,8 +61,8 @@ public:
 
     // Points the list at a remembered file. An empty path or the file already selected
     // does nothing. The folder and the file are checked first: a missing file or folder
-    // throws failures::EchecDossier(2), a folder further up missing too (3), before
-    // anything changes. Then the linked folder list (and its drive box) moves to the
+    // throws failures::EchecDossier(err::FileNotFound), a folder further up missing too
+    // (err::PathNotFound), before anything changes. Then the linked folder list (and its drive box) moves to the
     // file's folder, and the file's entry is selected (the exact name first, else one
     // equal without regard to case). The entry is looked up in the listing the list
     // holds; the folder is read again only when that listing was made before the file
