@@ -73,7 +73,7 @@ void BM_FindFiles(benchmark::State& state)
     const auto needed = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
         std::vector<platform::FindData> entries;
-        if (platform::FindFiles("C:\\Big", entries, needed) != 0 || entries.size() != Entries + 1)
+        if (platform::FindFiles("C:\\Big", entries, needed) != platform::err::Success || entries.size() != Entries + 1)
             state.SkipWithError("listing failed");
         benchmark::DoNotOptimize(entries.data());
     }

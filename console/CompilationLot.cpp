@@ -45,7 +45,7 @@ std::string CleDossier(const std::string& dossier)
 {
     std::string posix;
     char reel[PATH_MAX];
-    if (platform::ToPosixPath(dossier, posix) == 0 && ::realpath(posix.c_str(), reel))
+    if (platform::ToPosixPath(dossier, posix) == platform::err::Success && ::realpath(posix.c_str(), reel))
         return reel;
     std::string cle = dossier;
     for (char& c : cle)
@@ -109,7 +109,7 @@ int CompileLot(const Lot& lot)
     auto Dossier = [](const char* option, const std::string& argument) -> std::optional<std::string> {
         try {
             return workspace::DossierDemande(argument);
-        } catch (const workspace::Echec& e) {
+        } catch (const failures::Echec& e) {
             Signale(std::string(option) + " : " + e.what());
             return std::nullopt;
         }
@@ -139,7 +139,7 @@ int CompileLot(const Lot& lot)
         try {
             const std::string fichier = workspace::FichierDemande(argument);
             travaux.push_back({argument, fichier, SansBarreFinale(std::string(platform::ExtractFilePath(fichier)))});
-        } catch (const workspace::Echec& e) {
+        } catch (const failures::Echec& e) {
             Signale(e.what());
             toutReussi = false;
         }

@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/WinError.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include <poll.h>
 
@@ -17,12 +17,12 @@ FenetreConsole::FenetreConsole(std::string dossierSource, std::string dossierDes
 
 void FenetreConsole::DeplaceDossierDest(const std::string& dossier)
 {
-    int code = 0;
+    platform::WinError code = platform::err::Success;
     const std::uint32_t attributs = platform::GetFileAttributes(dossier, &code);
     if (attributs == platform::attr::Invalid)
-        throw workspace::EchecDossier(code);
+        throw failures::EchecDossier(code);
     if (!(attributs & platform::attr::Directory))
-        throw workspace::EchecDossier(platform::err::Directory);
+        throw failures::EchecDossier(platform::err::Directory);
     dest_ = dossier;
 }
 

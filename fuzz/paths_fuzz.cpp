@@ -51,7 +51,7 @@ void SetUpDrives()
         // Entering the folder moves the process too; come back, so that the fuzzer
         // still finds its relative paths. The drives' current folders stay.
         const fs::path here = fs::current_path();
-        Require(platform::SetCurrentDirectory("C:\\Scn\\Src") == 0, "entering C:\\Scn\\Src");
+        Require(platform::SetCurrentDirectory("C:\\Scn\\Src") == platform::err::Success, "entering C:\\Scn\\Src");
         fs::current_path(here);
         return true;
     }();
@@ -115,33 +115,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (platform::IsWindowsName(path)) {
         std::string inFolder;
-        Require(platform::GetFullPathName("C:\\Scn\\" + path, inFolder) == 0 && inFolder == "C:\\Scn\\" + path &&
+        Require(platform::GetFullPathName("C:\\Scn\\" + path, inFolder) == platform::err::Success && inFolder == "C:\\Scn\\" + path &&
                     platform::ExtractFileName(inFolder) == path,
                 "a Windows name stands in a path as itself");
     }
 
     std::string full;
-    const int code = platform::GetFullPathName(path, full);
-    if (code != 0) {
+    const platform::WinError code = platform::GetFullPathName(path, full);
+    if (code != platform::err::Success) {
         Require(code == platform::err::InvalidName, "a name that cannot be expanded is an invalid name");
         return 0;
     }
     CheckFullForm(full);
 
     std::string again;
-    Require(platform::GetFullPathName(full, again) == 0 && again == full, "expanding a full path changes nothing");
+    Require(platform::GetFullPathName(full, again) == platform::err::Success && again == full, "expanding a full path changes nothing");
 
     const bool relative = path[0] != '\\' && path[0] != '/' && !(path.size() >= 2 && path[1] == ':');
     if (relative) {
         std::string joined;
-        Require(platform::GetFullPathName(platform::GetCurrentDirectory() + "\\" + path, joined) == 0 && joined == full,
+        Require(platform::GetFullPathName(platform::GetCurrentDirectory() + "\\" + path, joined) == platform::err::Success && joined == full,
                 "a relative name expands against the current folder");
     }
 
     if (full[0] == 'C' || full[0] == 'D') {
         std::string posix;
         std::string back;
-        Require(platform::ToPosixPath(full, posix) == 0, "a path on a drive of the table has a POSIX twin");
+        Require(platform::ToPosixPath(full, posix) == platform::err::Success, "a path on a drive of the table has a POSIX twin");
         const bool twin = platform::FromPosixPath(posix, back);
         Require(!twin || platform::EqualsNoCase(back, full), "the POSIX twin's Windows twin is the path");
         Require(twin || !AllWindowsNames(full), "a path of Windows names has its twin's twin");

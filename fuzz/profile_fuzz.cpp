@@ -134,10 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = SettingsFile();
     WriteBytes(path, file);
     const std::vector<std::string> before = ReadAll(names);
-    const int code = platform::WritePrivateProfileString(section, key, value, Ini);
+    const platform::WinError code = platform::WritePrivateProfileString(section, key, value, Ini);
     const std::vector<std::string> after = ReadAll(names);
 
-    if (code != 0) {
+    if (code != platform::err::Success) {
         Require(ReadBytes(path) == file, "a refused write leaves the file as it was");
         Require(after == before, "a refused write changes no reading");
         return 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Files and folders in Windows terms: attributes, DOS time stamps, folder creation and
 // listing, and the file handles the copy uses. Paths are Windows paths; every call
-// returns or reports Windows error codes (WinError.h).
+// returns or reports Windows error codes (WinError).
+#include "platform/WinError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +23,7 @@ inline constexpr std::uint32_t Invalid = 0xFFFFFFFF;
 } // namespace attr
 
 // GetFileAttributes: the attributes, or attr::Invalid with *error set to why.
-std::uint32_t GetFileAttributes(std::string_view path, int* error = nullptr);
+std::uint32_t GetFileAttributes(std::string_view path, WinError* error = nullptr);
 
 // The last-write time packed as a DOS date and time in local time (high 16 bits
 // (year-1980)*512 + month*32 + day, low 16 bits hour*2048 + minute*32 + seconds/2),
@@ -37,10 +39,11 @@ struct WriteTime {
 };
 bool GetLastWriteTime(std::string_view path, WriteTime& time);
 
-// CreateDirectory: one level (the parent must exist). Returns 0 or the code:
-// 183 exists already (folder or file), 3 parent missing, 5 refused, 19 read-only
-// medium, 123 invalid name, 112 disk full.
-int CreateDirectory(std::string_view path);
+// CreateDirectory: one level (the parent must exist). Returns err::Success or the code:
+// err::AlreadyExists (a folder or a file of that name), err::PathNotFound parent
+// missing, err::AccessDenied refused, err::WriteProtect read-only medium,
+// err::InvalidName invalid name, err::DiskFull disk full.
+WinError CreateDirectory(std::string_view path);
 
 struct FindData {
     std::string name;             // as stored on disk
@@ -50,8 +53,9 @@ struct FindData {
 // The entries of a folder (without "." and ".."), unsorted. `needed` names the
 // attribute bits the caller must have exactly; Directory, Hidden and Archive always
 // are, ReadOnly only when asked for (it costs a stat of each file), so a listing of a
-// large folder touches no inode it does not have to. Returns 0 or the folder's code.
-int FindFiles(std::string_view folder, std::vector<FindData>& entries,
+// large folder touches no inode it does not have to. Returns err::Success or the
+// folder's code.
+WinError FindFiles(std::string_view folder, std::vector<FindData>& entries,
               std::uint32_t needed = attr::Directory | attr::Hidden | attr::Archive);
 
 class File;
@@ -100,24 +104,24 @@ public:
     long Read(void* buffer, std::size_t size);
     // Writes every byte (retrying short writes); -1 on failure.
     long Write(const void* buffer, std::size_t size);
-    // Closes; 0 or the code of a failure the system reported at close.
-    int Close();
-    int LastError() const { return lastError_; }
+    // Closes; err::Success or the code of a failure the system reported at close.
+    WinError Close();
+    WinError LastError() const { return lastError_; }
 
     // For the replacement created by CreateReplacement: renames the new content over
-    // the final name. Returns 0 or the code; the temporary file is gone either way.
-    // After a failed Write() or CopyFileData() it puts nothing in place and returns
-    // that failure's code.
-    int Commit();
+    // the final name. Returns err::Success or the code; the temporary file is gone
+    // either way. After a failed Write() or CopyFileData() it puts nothing in place and
+    // returns that failure's code.
+    WinError Commit();
 
 private:
-    friend int OpenForSharedRead(std::string_view, File&);
-    friend int CreateAlways(std::string_view, File&);
-    friend int CreateReplacement(std::string_view, File&);
+    friend WinError OpenForSharedRead(std::string_view, File&);
+    friend WinError CreateAlways(std::string_view, File&);
+    friend WinError CreateReplacement(std::string_view, File&);
     friend CopyResult CopyFileData(File&, File&, CopyMethod);
     void Abandon();
     int fd_ = -1;
-    int lastError_ = 0;
+    WinError lastError_ = err::Success;
     // What a source opened by OpenForSharedRead looked like then (-1: not such a source).
     std::int64_t sizeAtOpen_ = -1;
     WriteTime timeAtOpen_;
@@ -128,20 +132,21 @@ private:
 // CreateFile for reading with read sharing only, noting the file's size and write
 // time for CopyFileData's check: refuses (err::SharingViolation)
 // a file another program holds open for writing where the system can tell (a read
-// lease); a folder gives err::AccessDenied, a missing name 2 or 3.
-int OpenForSharedRead(std::string_view path, File& file);
+// lease); a folder gives err::AccessDenied, a missing name err::FileNotFound or
+// err::PathNotFound.
+WinError OpenForSharedRead(std::string_view path, File& file);
 
 // CreateFile with create-always: empties or creates the file in place.
-int CreateAlways(std::string_view path, File& file);
+WinError CreateAlways(std::string_view path, File& file);
 
 // Creates the destination's new content as a temporary file in the same folder;
 // File::Commit() puts it in place in one step, and a File destroyed or closed without
 // Commit() leaves the earlier file untouched and no temporary behind. Fails as
 // create-always would: a folder or a read-only file of that name gives
 // err::AccessDenied, a missing folder err::PathNotFound.
-int CreateReplacement(std::string_view path, File& file);
+WinError CreateReplacement(std::string_view path, File& file);
 
-// DeleteFile: 0 or the code.
-int DeleteFile(std::string_view path);
+// DeleteFile: err::Success or the code.
+WinError DeleteFile(std::string_view path);
 
 } // namespace platform

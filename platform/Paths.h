@@ -1,5 +1,7 @@
 #pragma once
 // Windows paths (UTF-8 strings such as "C:\Scn\Src\Tower.xml") and their POSIX twins.
+#include "platform/WinError.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,10 +12,10 @@ namespace platform {
 // root stays at the root); a trailing separator survives as '\'; "C:name" is taken
 // against drive C:'s own current folder, "\name" against the current drive's root,
 // a bare name against the current folder. The drive letter comes out upper case.
-// Returns 0 and sets `full`, or err::InvalidName for a path Windows cannot name here
+// Returns err::Success and sets `full`, or err::InvalidName for a path Windows cannot name here
 // (empty, two leading separators, a drive that is not a letter, a forbidden character).
 // No length limit is applied.
-int GetFullPathName(std::string_view path, std::string& full);
+WinError GetFullPathName(std::string_view path, std::string& full);
 
 // Whether a name found on disk (one element, as stored) can stand in a Windows path as
 // itself: valid UTF-8, no control character, none of \ / : * ? " < > |, and not ending
@@ -30,10 +32,11 @@ std::string_view ExtractFilePath(std::string_view path);
 std::string GetCurrentDirectory();
 
 // SetCurrentDirectory: makes the folder current (for its drive and for the process,
-// which also moves the working directory). Returns 0, or the code of why it cannot
-// be entered: 2 last element missing, 3 parent or drive missing, 5 refused,
-// 21 drive without medium, 123 invalid name, 267 a file where a folder is expected.
-int SetCurrentDirectory(std::string_view path);
+// which also moves the working directory). Returns err::Success, or the code of why it
+// cannot be entered: err::FileNotFound last element missing, err::PathNotFound parent
+// or drive missing, err::AccessDenied refused, err::NotReady drive without medium,
+// err::InvalidName invalid name, err::Directory a file where a folder is expected.
+WinError SetCurrentDirectory(std::string_view path);
 
 // The folder last current on that drive ("X:\" when there is none yet).
 std::string GetDriveCurrentDirectory(char letter);
@@ -45,8 +48,9 @@ void ResetCurrentDirectories();
 // The POSIX twin of a Windows path, through the drive table. Each element that is
 // not on disk under its exact name is looked up without regard to case; elements that
 // do not exist are kept as written. A trailing '\' becomes a trailing '/'.
-// Returns 0, err::InvalidName, err::PathNotFound (no such drive) or err::NotReady.
-int ToPosixPath(std::string_view windowsPath, std::string& posixPath);
+// Returns err::Success, err::InvalidName, err::PathNotFound (no such drive) or
+// err::NotReady.
+WinError ToPosixPath(std::string_view windowsPath, std::string& posixPath);
 
 // The Windows twin of a POSIX absolute path: the drive whose root is the longest
 // prefix of it. Returns false when no drive holds it, or when an element below the
@@ -55,6 +59,6 @@ bool FromPosixPath(std::string_view posixPath, std::string& windowsPath);
 
 // The Windows code for a missing POSIX path: err::FileNotFound when its parent
 // folder exists, err::PathNotFound otherwise.
-int MissingPathError(std::string_view posixPath);
+WinError MissingPathError(std::string_view posixPath);
 
 } // namespace platform

@@ -24,6 +24,8 @@
 // other key reads exactly as before: where the file's own encoding cannot promise
 // that (a value with no Windows-1252 form, or new bytes that would be taken for
 // another encoding) the whole file is written as UTF-8, which reads the same.
+#include "platform/WinError.h"
+
 #include <string>
 #include <string_view>
 
@@ -34,15 +36,15 @@ inline constexpr std::size_t ProfileValueMax = 2047;
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::string_view fileName);
 
-// Returns 0, or the Windows code of why the file could not be written:
+// Returns err::Success, or the Windows code of why the file could not be written:
 // err::InvalidParameter for an empty section or key name, a key holding '=' or opening
 // with '[', a line break or NUL anywhere, or text that is not UTF-8 (each would change
 // the file's structure, not one value); err::AccessDenied for an empty file name or a
 // folder of that name; err::InvalidData when no encoding would read back as meant
 // (the file is then left as it was). A name that is a symbolic link keeps the link; its target is
 // written.
-int WritePrivateProfileString(std::string_view section, std::string_view key,
-                              std::string_view value, std::string_view fileName);
+WinError WritePrivateProfileString(std::string_view section, std::string_view key,
+                                   std::string_view value, std::string_view fileName);
 
 // The POSIX path the profile functions use for that name ("" when it has none).
 std::string ProfileFilePath(std::string_view fileName);

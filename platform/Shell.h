@@ -22,17 +22,30 @@ inline constexpr int Minimized = 2;
 inline constexpr int Show = 5;
 } // namespace show
 
+// The shell's result codes, with the Windows shell's numbers (messages show them).
+// A separate space from WinError: 31 here means that nothing can run the program.
+enum class ShellResult : int {
+    OutOfResources = 0,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    AccessDenied = 5,
+    NoAssociation = 31,   // nothing to run it with
+    Started = 42,         // any value above 32 means started
+};
+
+// The short spelling used through the program: shell::NoAssociation.
 namespace shell {
-inline constexpr int OutOfResources = 0;
-inline constexpr int FileNotFound = 2;
-inline constexpr int PathNotFound = 3;
-inline constexpr int AccessDenied = 5;
-inline constexpr int NoAssociation = 31;
-inline constexpr int Started = 42;   // any value above 32 means started
+using enum ShellResult;
 } // namespace shell
 
+// Whether the program was started: the shell's result is greater than 32.
+constexpr bool IsStarted(ShellResult result)
+{
+    return static_cast<int>(result) > 32;
+}
+
 // Why a program was not started, where the shell's code alone would not tell the user
-// what to do. Each comes with code 31 (nothing to run it with).
+// what to do. Each comes with shell::NoAssociation.
 enum class LaunchProblem {
     None,
     NotAProgram,     // neither a program of this system nor a Windows program
@@ -75,8 +88,8 @@ public:
     int Output() const { return output_; }
 
 private:
-    friend int ShellExecuteProcess(std::string_view, std::string_view, std::string_view, int, Process&);
-    friend int ShellExecuteCaptured(std::string_view, std::string_view, std::string_view, int, Process&,
+    friend ShellResult ShellExecuteProcess(std::string_view, std::string_view, std::string_view, int, Process&);
+    friend ShellResult ShellExecuteCaptured(std::string_view, std::string_view, std::string_view, int, Process&,
                                     LaunchDetails&);
     void Reap(bool block);
     pid_t pid_ = -1;
@@ -85,22 +98,23 @@ private:
     int exitCode_ = -1;
 };
 
-// Returns the shell's result: greater than 32 when started; 2 file not found,
-// 3 folder not found, 5 refused, 31 nothing to run it with, 0 out of resources.
-int ShellExecute(std::string_view program, std::string_view parameters,
-                 std::string_view directory, int showCommand);
+// Returns the shell's result: shell::Started (IsStarted), or shell::FileNotFound,
+// shell::PathNotFound (its folder or the working folder missing), shell::AccessDenied,
+// shell::NoAssociation (nothing to run it with), shell::OutOfResources.
+ShellResult ShellExecute(std::string_view program, std::string_view parameters,
+                        std::string_view directory, int showCommand);
 
 // The same, keeping a handle on the started program in `process`.
-int ShellExecuteProcess(std::string_view program, std::string_view parameters,
-                        std::string_view directory, int showCommand, Process& process);
+ShellResult ShellExecuteProcess(std::string_view program, std::string_view parameters,
+                                std::string_view directory, int showCommand, Process& process);
 
 // The same, with the program's output captured (process.Output()) and, in `details`,
 // the command line and why a program was not started. A Windows program's PE header
 // is read first: a 32-bit one needs a Wine that runs 32-bit programs on a system that
 // can, a 64-bit one runs through Wine's 64-bit loader when there is one.
-int ShellExecuteCaptured(std::string_view program, std::string_view parameters,
-                         std::string_view directory, int showCommand, Process& process,
-                         LaunchDetails& details);
+ShellResult ShellExecuteCaptured(std::string_view program, std::string_view parameters,
+                                 std::string_view directory, int showCommand, Process& process,
+                                 LaunchDetails& details);
 
 // Gets ready to start `program` (a Windows path) soon: for a Windows program, Wine is
 // prepared in the background (PrepareWine). Returns at once; does nothing for other

@@ -18,7 +18,7 @@ namespace {
 void OuvreDansGestionnaire(const std::string& dossier)
 {
     std::string posix;
-    if (platform::ToPosixPath(dossier, posix) != 0 ||
+    if (platform::ToPosixPath(dossier, posix) != platform::err::Success ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(posix))))
         BoiteErreurAction("Impossible d'ouvrir le dossier " + dossier + " dans le gestionnaire de fichiers");
 }

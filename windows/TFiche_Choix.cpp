@@ -7,7 +7,6 @@
 #include "controls/widgets/TDirectoryListBox.h"
 #include "controls/widgets/TDriveComboBox.h"
 #include "controls/widgets/TFileListBox.h"
-#include "platform/Paths.h"
 #include "windows/Boites.h"
 #include "windows/DepotFichiers.h"
 #include "windows/DialogueSaisie.h"
@@ -214,7 +213,7 @@ namespace {
 std::string DossierSourceAuDemarrage(const std::string& stocke)
 {
     std::string dossier;
-    return controls::FullFolderPath(workspace::DossierAOuvrir(stocke), dossier) == 0 ? dossier : std::string();
+    return controls::FullFolderPath(workspace::DossierAOuvrir(stocke), dossier) == platform::err::Success ? dossier : std::string();
 }
 
 } // namespace
@@ -242,10 +241,8 @@ void TFiche_Choix::FormShow()
         DossierDest->SetDirectory(dest);
     });
     const bool fichierRetrouve = Garde([&] { ListFichiers->SetFileName(EtatCourant_.FichierDernier); });
-    if (fichierRetrouve) {
-        Panneau(0, std::string(platform::ExtractFileName(EtatCourant_.FichierDernier)));
-        Panneau(1, "Sélectionné");
-    }
+    if (fichierRetrouve)
+        workspace::MontreSelection(*this, EtatCourant_);
     CheckCompil->setChecked(EtatCourant_.FlagCompile);
     CheckCopy->setChecked(EtatCourant_.FlagCopie);
     // In the background: the window is not kept waiting for Wine.

@@ -141,7 +141,7 @@ std::string CibleDe(const std::string& fichierSource)
     return fichierSource + ".bgl";
 }
 
-std::string TexteErreurLancement(int resultat, platform::LaunchProblem probleme, const std::string& dossier)
+std::string TexteErreurLancement(platform::ShellResult resultat, platform::LaunchProblem probleme, const std::string& dossier)
 {
     using platform::LaunchProblem;
     switch (probleme) {
@@ -163,13 +163,17 @@ std::string TexteErreurLancement(int resultat, platform::LaunchProblem probleme,
     case LaunchProblem::None:
         break;
     }
+    using platform::ShellResult;
+    // 1 is no code of the shell's own, yet the program's table has always named it.
+    if (resultat == ShellResult{1})
+        return "Erreur inconue (1)";
     switch (resultat) {
-    case 0: return "Mémoire PC saturée";
-    case 1: return "Erreur inconue (1)";
-    case 2: return "BGLComp.exe non trouvé";
-    case 3: return "Dossier introuvable (3) : " + dossier;
-    case 5: return "Accès refusé (5) : vérifiez les droits de BGLComp.exe et du dossier " + dossier;
-    default: return "Nouvelle erreur (" + std::to_string(resultat) + ")";
+    case ShellResult::OutOfResources: return "Mémoire PC saturée";
+    case ShellResult::FileNotFound: return "BGLComp.exe non trouvé";
+    case ShellResult::PathNotFound: return "Dossier introuvable (3) : " + dossier;
+    case ShellResult::AccessDenied:
+        return "Accès refusé (5) : vérifiez les droits de BGLComp.exe et du dossier " + dossier;
+    default: return "Nouvelle erreur (" + std::to_string(static_cast<int>(resultat)) + ")";
     }
 }
 
@@ -215,12 +219,12 @@ void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::str
 
     platform::Process processus;
     platform::LaunchDetails lancement;
-    const int resultat = platform::ShellExecuteCaptured(compilateur, nom, etat.CheminSource,
-                                                        platform::show::Minimized, processus, lancement);
+    const platform::ShellResult resultat = platform::ShellExecuteCaptured(
+        compilateur, nom, etat.CheminSource, platform::show::Minimized, processus, lancement);
     compilation.commande = lancement.commandLine;
     const std::string nomCible(platform::ExtractFileName(cible));
     fenetre.Panneau(0, nomCible);
-    if (resultat <= 32) {
+    if (!platform::IsStarted(resultat)) {
         // A missing folder is named: the compiler's own, or the source's.
         const std::string dossier = resultat == platform::shell::PathNotFound && TesteAttribut(etat.CheminSource, 0x10)
                                         ? dossierComp

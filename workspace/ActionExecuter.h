@@ -34,10 +34,11 @@ void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::str
 // ".bgl" appended when it has none.
 std::string CibleDe(const std::string& fichierSource);
 
-// The error text for a shell result of 32 or less, saying what to do: the launch's
-// problem first (Wine missing...), else by code; `dossier` is the folder named for a
-// missing folder (3) or a refused access (5).
-std::string TexteErreurLancement(int resultat,
+// The error text for a shell result that is not a start (platform::IsStarted false),
+// saying what to do: the launch's problem first (Wine missing...), else by code;
+// `dossier` is the folder named for shell::PathNotFound or shell::AccessDenied. A code
+// without a name here is shown by its number ("Nouvelle erreur (32)").
+std::string TexteErreurLancement(platform::ShellResult resultat,
                                  platform::LaunchProblem probleme = platform::LaunchProblem::None,
                                  const std::string& dossier = {});
 

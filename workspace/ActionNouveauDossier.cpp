@@ -1,7 +1,7 @@
 #include "workspace/ActionNouveauDossier.h"
 
 #include "platform/Files.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 namespace workspace {
 
@@ -16,7 +16,7 @@ void ActionNouveauDossier(InterfaceFenetre& fenetre)
     if (dossier.empty() || dossier.back() != '\\')
         nom = "\\" + nom;
     const std::string nouveau = dossier + nom;
-    if (platform::CreateDirectory(nouveau) != 0) {
+    if (platform::CreateDirectory(nouveau) != platform::err::Success) {
         fenetre.BoiteErreur("Impossible de créer le nouveau dossier !!");
         return;
     }
@@ -27,12 +27,12 @@ void ActionNouveauDossier(InterfaceFenetre& fenetre)
     }
     fenetre.DeplaceDossierDest(nouveau);
     // Both sub-folders are attempted; the last failure is the one reported.
-    int derniereErreur = 0;
+    platform::WinError derniereErreur = platform::err::Success;
     for (const char* sous : {"\\Texture", "\\Scenery"})
-        if (int code = platform::CreateDirectory(nouveau + sous); code != 0)
+        if (const platform::WinError code = platform::CreateDirectory(nouveau + sous); code != platform::err::Success)
             derniereErreur = code;
-    if (derniereErreur != 0)
-        throw EchecDossier(derniereErreur);
+    if (derniereErreur != platform::err::Success)
+        throw failures::EchecDossier(derniereErreur);
     fenetre.DeplaceDossierDest(nouveau + "\\Scenery");
 }
 

@@ -9,6 +9,11 @@ void ActionSelection(InterfaceFenetre& fenetre, EtatCourant& etat, const std::st
 {
     etat.FichierDernier = fichierSelectionne;
     EnregistreDernier(etat);
+    MontreSelection(fenetre, etat);
+}
+
+void MontreSelection(InterfaceFenetre& fenetre, const EtatCourant& etat)
+{
     fenetre.Panneau(0, std::string(platform::ExtractFileName(etat.FichierDernier)));
     fenetre.Panneau(1, "Sélectionné");
 }

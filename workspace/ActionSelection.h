@@ -12,4 +12,8 @@ namespace workspace {
 // changes); then panel 0 <- its file-name part and panel 1 <- "Sélectionné".
 void ActionSelection(InterfaceFenetre& fenetre, EtatCourant& etat, const std::string& fichierSelectionne);
 
+// Shows etat.FichierDernier as selected: panel 0 <- its file-name part, panel 1 <-
+// "Sélectionné". Writes nothing.
+void MontreSelection(InterfaceFenetre& fenetre, const EtatCourant& etat);
+
 } // namespace workspace

@@ -1,9 +1,9 @@
 #include "workspace/FichierDemande.h"
 
+#include "failures/Echecs.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "workspace/Echecs.h"
 
 #include <cctype>
 #include <climits>
@@ -33,13 +33,13 @@ std::string DepuisLinux(const std::string& argument, bool dossier = false)
     if (posix.front() != '/')
         posix = RepertoireCourant() + "/" + posix;
     if (posix.find('\0') != std::string::npos)
-        throw Echec("Nom de fichier incorrect : " + argument);
+        throw failures::Echec("Nom de fichier incorrect : " + argument);
     struct stat st {};
     if (::stat(posix.c_str(), &st) != 0)
-        throw Echec((dossier ? "Dossier introuvable : " : "Fichier introuvable : ") + argument);
+        throw failures::Echec((dossier ? "Dossier introuvable : " : "Fichier introuvable : ") + argument);
     if (S_ISDIR(st.st_mode) != static_cast<int>(dossier))
-        throw Echec((dossier ? "Ce n'est pas un dossier mais un fichier : " : "Ce n'est pas un fichier mais un dossier : ") +
-                    argument);
+        throw failures::Echec((dossier ? "Ce n'est pas un dossier mais un fichier : " : "Ce n'est pas un fichier mais un dossier : ") +
+                              argument);
     std::string windows;
     if (!platform::FromPosixPath(posix, windows)) {
         // Say which name is at fault when one is: the nearest to the end that a
@@ -47,12 +47,14 @@ std::string DepuisLinux(const std::string& argument, bool dossier = false)
         for (std::size_t fin = posix.size(); fin > 0;) {
             const std::size_t debut = posix.rfind('/', fin - 1) + 1;
             const std::string nom = posix.substr(debut, fin - debut);
-            if (!nom.empty() && nom != "." && nom != ".." && !platform::IsWindowsName(nom))
-                throw EchecNom(nom);
+            if (!nom.empty() && nom != "." && nom != ".." && !platform::IsWindowsName(nom)) {
+                const bool horsUtf8 = !platform::IsValidUtf8(nom);
+                throw failures::EchecNom(horsUtf8 ? platform::Cp1252ToUtf8(nom) : nom, horsUtf8);
+            }
             fin = debut - 1;
         }
-        throw Echec((dossier ? "Aucun lecteur ne donne accès au dossier " : "Aucun lecteur ne donne accès au fichier ") +
-                    argument);
+        throw failures::Echec((dossier ? "Aucun lecteur ne donne accès au dossier " : "Aucun lecteur ne donne accès au fichier ") +
+                              argument);
     }
     return windows;
 }
@@ -65,7 +67,7 @@ std::string FichierATransmettre(std::string_view argument)
         return std::string(argument);
     if (CheminWindows(argument)) {
         std::string complet;
-        return platform::GetFullPathName(argument, complet) == 0 ? complet : std::string(argument);
+        return platform::GetFullPathName(argument, complet) == platform::err::Success ? complet : std::string(argument);
     }
     return RepertoireCourant() + "/" + std::string(argument);
 }
@@ -78,19 +80,19 @@ namespace {
 std::string Demande(const std::string& texte, bool dossier)
 {
     if (texte.empty())
-        throw Echec(dossier ? "Aucun dossier indiqué" : "Aucun fichier indiqué");
+        throw failures::Echec(dossier ? "Aucun dossier indiqué" : "Aucun fichier indiqué");
     std::string chemin;
     if (CheminWindows(texte)) {
-        if (platform::GetFullPathName(texte, chemin) != 0)
-            throw Echec((dossier ? "Nom de dossier incorrect : " : "Nom de fichier incorrect : ") + texte);
+        if (platform::GetFullPathName(texte, chemin) != platform::err::Success)
+            throw failures::Echec((dossier ? "Nom de dossier incorrect : " : "Nom de fichier incorrect : ") + texte);
     } else {
         chemin = DepuisLinux(texte, dossier);
     }
     const std::uint32_t attributs = platform::GetFileAttributes(chemin);
     if (attributs == platform::attr::Invalid)
-        throw Echec((dossier ? "Dossier introuvable : " : "Fichier introuvable : ") + texte);
+        throw failures::Echec((dossier ? "Dossier introuvable : " : "Fichier introuvable : ") + texte);
     if (((attributs & platform::attr::Directory) != 0) != dossier)
-        throw Echec((dossier ? "Ce n'est pas un dossier mais un fichier : " : "Ce n'est pas un fichier mais un dossier : ") +
+        throw failures::Echec((dossier ? "Ce n'est pas un dossier mais un fichier : " : "Ce n'est pas un fichier mais un dossier : ") +
                     texte);
     return chemin;
 }
@@ -102,7 +104,7 @@ std::string FichierDemande(std::string_view argument)
     const std::string texte(argument);
     std::string fichier = Demande(texte, false);
     if (!platform::MatchesMask(platform::ExtractFileName(fichier), "*.xml"))
-        throw Echec("Ce n'est pas un fichier source .xml : " + texte);
+        throw failures::Echec("Ce n'est pas un fichier source .xml : " + texte);
     return fichier;
 }
 

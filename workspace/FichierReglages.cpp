@@ -74,7 +74,7 @@ std::string FichierReglages::LitTexte(std::string_view section, std::string_view
 void FichierReglages::EcritTexte(std::string_view section, std::string_view cle,
                                  std::string_view valeur)
 {
-    if (int code = platform::WritePrivateProfileString(section, cle, valeur, nom_); code != 0)
+    if (platform::WinError code = platform::WritePrivateProfileString(section, cle, valeur, nom_); code != platform::err::Success)
         throw EchecReglages(nom_, code);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 namespace workspace {
 
@@ -13,7 +13,7 @@ namespace {
 std::string DestinationFinale(const std::string& source, const std::string& destination)
 {
     std::string finale;
-    if (platform::GetFullPathName(destination, finale) != 0)
+    if (platform::GetFullPathName(destination, finale) != platform::err::Success)
         return destination;   // not a name that can be created: the creation will say so
     if (TesteAttribut(finale, platform::attr::Directory)) {
         if (finale.empty() || finale.back() != '\\')
@@ -30,21 +30,21 @@ void CopieFichier(const std::string& source, const std::string& destination)
     const std::string finale = DestinationFinale(source, destination);
 
     platform::File entree;
-    if (platform::OpenForSharedRead(source, entree) != 0)
-        throw EchecOuverture(source);
+    if (platform::OpenForSharedRead(source, entree) != platform::err::Success)
+        throw failures::EchecOuverture(source);
     platform::File sortie;
-    if (platform::CreateReplacement(finale, sortie) != 0)
-        throw EchecCreation(finale);
+    if (platform::CreateReplacement(finale, sortie) != platform::err::Success)
+        throw failures::EchecCreation(finale);
     switch (platform::CopyFileData(entree, sortie)) {
     case platform::CopyResult::ReadFailed:
-        throw EchecLecture(source);
+        throw failures::EchecLecture(source);
     case platform::CopyResult::WriteFailed:
-        throw EchecEcriture(finale);
+        throw failures::EchecEcriture(finale);
     case platform::CopyResult::Done:
         break;
     }
-    if (sortie.Commit() != 0)
-        throw EchecEcriture(finale);
+    if (sortie.Commit() != platform::err::Success)
+        throw failures::EchecEcriture(finale);
 }
 
 bool TesteAttribut(const std::string& chemin, std::uint16_t masque)
@@ -55,8 +55,8 @@ bool TesteAttribut(const std::string& chemin, std::uint16_t masque)
     return (attributs & masque) == masque;
 }
 
-int LanceFichier(const std::string& programme, const std::string& parametres,
-                 const std::string& dossier, int show)
+platform::ShellResult LanceFichier(const std::string& programme, const std::string& parametres,
+                                   const std::string& dossier, int show)
 {
     return platform::ShellExecute(programme, parametres, dossier, show);
 }

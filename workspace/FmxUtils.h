@@ -1,6 +1,8 @@
 #pragma once
 // File copy, attribute test and program launch. No state is kept between calls and
 // no string is held in a fixed-size field, so nothing is truncated.
+#include "platform/Shell.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,8 +29,8 @@ void CopieFichier(const std::string& source, const std::string& destination);
 bool TesteAttribut(const std::string& chemin, std::uint16_t masque);
 
 // Starts `programme` through the shell with `parametres` as one argument, in `dossier`.
-// Returns the shell's result: greater than 32 when started.
-int LanceFichier(const std::string& programme, const std::string& parametres,
-                 const std::string& dossier, int show);
+// Returns the shell's result: platform::IsStarted tells whether the program started.
+platform::ShellResult LanceFichier(const std::string& programme, const std::string& parametres,
+                                   const std::string& dossier, int show);
 
 } // namespace workspace

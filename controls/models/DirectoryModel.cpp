@@ -7,8 +7,9 @@
 #include "controls/models/FolderRead.h"
 #include "controls/models/Listener.h"
 #include "controls/models/ReadAhead.h"
+#include "failures/Echecs.h"
 #include "platform/Paths.h"
-#include "workspace/Echecs.h"
+#include "platform/Text.h"
 
 namespace controls {
 
@@ -53,12 +54,12 @@ void DirectoryModel::SetDirectory(std::string_view path)
     if (path.empty())
         return;
     std::string folder;
-    if (int code = FullFolderPath(path, folder))
-        throw workspace::EchecDossier(code);
+    if (const platform::WinError code = FullFolderPath(path, folder); code != platform::err::Success)
+        throw failures::EchecDossier(code);
     if (folder == directory_)
         return;
-    if (int code = platform::SetCurrentDirectory(folder))
-        throw workspace::EchecDossier(code);
+    if (platform::WinError code = platform::SetCurrentDirectory(folder); code != platform::err::Success)
+        throw failures::EchecDossier(code);
     // One listing for both lists, read ahead at a start when it was.
     FolderRefresh read = fileList_ ? RequestFolderAndFiles(folder, fileList_->mask_, fileList_->fileType_)
                                    : RequestFolder(folder);
@@ -69,7 +70,7 @@ void DirectoryModel::SetDirectory(std::string_view path)
     if (drive_)
         drive_->Follow(directory_[0]);
     if (fileList_)
-        fileList_->TakeShown(directory_, read.code, read.files);
+        fileList_->TakeShown(directory_, *read.code, read.files);
 }
 
 void DirectoryModel::Load(std::string folder, std::vector<std::string>& subFolders)
@@ -107,7 +108,7 @@ FolderRefresh DirectoryModel::RefreshRequest() const
 
 bool DirectoryModel::Refresh(FolderRefresh& refresh)
 {
-    if (refresh.folder != directory_ || refresh.code < 0)
+    if (refresh.folder != directory_ || !refresh.code)
         return false;
     if (listener_)
         listener_->AboutToRefresh();
@@ -124,8 +125,11 @@ bool DirectoryModel::Refresh(FolderRefresh& refresh)
 
 void DirectoryModel::OpenRow(int row)
 {
-    if (row > currentRow_ && row < Count() && !platform::IsWindowsName(Row(row).text))
-        throw workspace::EchecNom(Row(row).text);
+    if (row > currentRow_ && row < Count() && !platform::IsWindowsName(Row(row).text)) {
+        const std::string& nom = Row(row).text;
+        const bool horsUtf8 = !platform::IsValidUtf8(nom);
+        throw failures::EchecNom(horsUtf8 ? platform::Cp1252ToUtf8(nom) : nom, horsUtf8);
+    }
     SetDirectory(PathOf(row));
 }
 

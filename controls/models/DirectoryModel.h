@@ -39,7 +39,7 @@ public:
     // Moves to a folder: an empty path or the folder already shown does nothing.
     // Makes it the process's current folder (platform::SetCurrentDirectory), reads it
     // once, then the drive box follows its letter and the file list shows it from that
-    // same listing. Throws workspace::EchecDossier with the code of a folder that cannot
+    // same listing. Throws failures::EchecDossier with the code of a folder that cannot
     // be entered, before anything has changed.
     void SetDirectory(std::string_view path);
 
@@ -64,7 +64,7 @@ public:
     std::string PathOf(int row) const;
     // Moves to the folder a row stands for, as SetDirectory does. A sub-folder whose
     // name cannot stand in a Windows path as itself (platform::IsWindowsName) throws
-    // workspace::EchecNom and nothing moves.
+    // failures::EchecNom and nothing moves.
     void OpenRow(int row);
 
     // The links. Linking a file list makes it show this folder (read when the list is

@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WinError.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include <cctype>
 
@@ -70,7 +70,7 @@ int DriveModel::Row() const
 void DriveModel::SetDrive(char letter)
 {
     if (!IsLetter(letter))
-        throw workspace::EchecDossier(platform::err::InvalidName);
+        throw failures::EchecDossier(platform::err::InvalidName);
     letter = Upper(letter);
     if (letter == drive_)
         return;
@@ -80,7 +80,7 @@ void DriveModel::SetDrive(char letter)
         std::string last = platform::GetDriveCurrentDirectory(letter);
         try {
             dirList_->SetDirectory(last);
-        } catch (const workspace::EchecDossier&) {
+        } catch (const failures::EchecDossier&) {
             // The folder last current there was removed since: the drive itself can
             // still be entered, through its root. Without this the drive could never be
             // chosen again.
@@ -91,9 +91,9 @@ void DriveModel::SetDrive(char letter)
     } else {
         std::optional<platform::Drive> drive = platform::FindDrive(letter);
         if (!drive)
-            throw workspace::EchecDossier(platform::err::PathNotFound);
+            throw failures::EchecDossier(platform::err::PathNotFound);
         if (!drive->hasMedium)
-            throw workspace::EchecDossier(platform::err::NotReady);
+            throw failures::EchecDossier(platform::err::NotReady);
     }
     Follow(letter);
 }

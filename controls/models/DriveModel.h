@@ -40,9 +40,10 @@ public:
 
     // Shows a drive: the same drive (either case) does nothing. Otherwise the linked
     // folder list moves to the folder last current on that drive; when that folder can
-    // no longer be entered, to the drive's root. Throws workspace::EchecDossier (123
-    // for a character that is not a letter, else the code of the drive's root: 3 for a
-    // drive that is not there, 21 for one without a medium) and changes nothing.
+    // no longer be entered, to the drive's root. Throws failures::EchecDossier
+    // (err::InvalidName for a character that is not a letter, else the code of the
+    // drive's root: err::PathNotFound for a drive that is not there, err::NotReady for
+    // one without a medium) and changes nothing.
     void SetDrive(char letter);
 
     // The link; the box shows the folder list's drive at once. nullptr unlinks.

@@ -6,10 +6,11 @@
 #include "controls/models/FolderRead.h"
 #include "controls/models/Listener.h"
 #include "controls/models/NoCaseOrder.h"
+#include "failures/Echecs.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "platform/WinError.h"
-#include "workspace/Echecs.h"
 
 #include <algorithm>
 
@@ -17,18 +18,19 @@ namespace controls {
 
 namespace {
 
-// Why a remembered file cannot be pointed at: 0 when it is there, with its attributes. A
-// missing file, or a missing folder whose own parent is there, is 2; a folder further up
-// missing too is 3.
-int RememberedFileError(const std::string& file, const std::string& folder, std::uint32_t& attributes)
+// Why a remembered file cannot be pointed at: err::Success when it is there, with its
+// attributes. A missing file, or a missing folder whose own parent is there, is
+// err::FileNotFound; a folder further up missing too is err::PathNotFound.
+platform::WinError RememberedFileError(const std::string& file, const std::string& folder,
+                                       std::uint32_t& attributes)
 {
-    int error = 0;
+    platform::WinError error = platform::err::Success;
     attributes = platform::GetFileAttributes(file, &error);
     if (attributes != platform::attr::Invalid)
-        return (attributes & platform::attr::Directory) ? platform::err::FileNotFound : 0;
+        return (attributes & platform::attr::Directory) ? platform::err::FileNotFound : platform::err::Success;
     if (error != platform::err::PathNotFound)
-        return error ? error : platform::err::FileNotFound;
-    int folderError = 0;
+        return error != platform::err::Success ? error : platform::err::FileNotFound;
+    platform::WinError folderError = platform::err::Success;
     if (platform::GetFileAttributes(folder, &folderError) == platform::attr::Invalid &&
         folderError == platform::err::FileNotFound)
         return platform::err::FileNotFound;
@@ -65,8 +67,8 @@ void FileListModel::SetFileType(std::uint32_t fileType)
 void FileListModel::SetDirectory(std::string_view path)
 {
     std::string folder;
-    if (int code = FullFolderPath(path, folder))
-        throw workspace::EchecDossier(code);
+    if (const platform::WinError code = FullFolderPath(path, folder); code != platform::err::Success)
+        throw failures::EchecDossier(code);
     ReadLater(std::move(folder));
 }
 
@@ -82,20 +84,21 @@ void FileListModel::ReadLater(std::string folder)
         listener_->Reset();
 }
 
-void FileListModel::Take(std::string folder, int code, std::vector<platform::FindData>& found)
+void FileListModel::Take(std::string folder, platform::WinError code, std::vector<platform::FindData>& found)
 {
-    if (code == 0)
+    if (code == platform::err::Success)
         SelectEntries(found, patterns_, fileType_);
     TakeShown(std::move(folder), code, found);
 }
 
-void FileListModel::TakeShown(std::string folder, int code, std::vector<platform::FindData>& entries)
+void FileListModel::TakeShown(std::string folder, platform::WinError code,
+                              std::vector<platform::FindData>& entries)
 {
     if (listener_)
         listener_->AboutToReset();
     directory_ = std::move(folder);
     entries_.swap(entries);
-    if (code != 0)   // unreadable: an empty list
+    if (code != platform::err::Success)   // unreadable: an empty list
         std::vector<platform::FindData>().swap(entries_);
     unread_ = false;
     selected_ = -1;
@@ -124,7 +127,7 @@ void FileListModel::TakeRefresh(std::vector<platform::FindData>& entries)
 void FileListModel::Reread()
 {
     std::vector<platform::FindData> found;
-    int code = ReadFolder(directory_, found, NeededAttributes(fileType_));
+    const platform::WinError code = ReadFolder(directory_, found, NeededAttributes(fileType_));
     Take(directory_, code, found);
 }
 
@@ -144,8 +147,11 @@ Glyph FileListModel::GlyphAt(int row) const
 
 void FileListModel::SelectedByUser(int row)
 {
-    if (row >= 0 && row < Count() && !platform::IsWindowsName(Text(row)))
-        throw workspace::EchecNom(Text(row));
+    if (row >= 0 && row < Count() && !platform::IsWindowsName(Text(row))) {
+        const std::string& nom = Text(row);
+        const bool horsUtf8 = !platform::IsValidUtf8(nom);
+        throw failures::EchecNom(horsUtf8 ? platform::Cp1252ToUtf8(nom) : nom, horsUtf8);
+    }
     selected_ = (row >= 0 && row < Count()) ? row : -1;
 }
 
@@ -195,18 +201,20 @@ void FileListModel::SetFileName(std::string_view path)
     if (path.empty())
         return;
     std::string file;
-    if (int code = platform::GetFullPathName(path, file))
-        throw workspace::EchecDossier(code);
+    if (platform::WinError code = platform::GetFullPathName(path, file); code != platform::err::Success)
+        throw failures::EchecDossier(code);
     // Exact: two names equal but for case are two files here.
     if (!file.empty() && FileName() == file)
         return;
     std::string folder;
-    if (int code = FullFolderPath(platform::ExtractFilePath(file), folder))
-        throw workspace::EchecDossier(code);
+    if (const platform::WinError code = FullFolderPath(platform::ExtractFilePath(file), folder);
+        code != platform::err::Success)
+        throw failures::EchecDossier(code);
     std::string name(platform::ExtractFileName(file));
     std::uint32_t attributes = 0;
-    if (int code = RememberedFileError(file, folder, attributes))
-        throw workspace::EchecDossier(code);
+    if (const platform::WinError code = RememberedFileError(file, folder, attributes);
+        code != platform::err::Success)
+        throw failures::EchecDossier(code);
 
     // A folder list that moves hands us the listing it reads now, after the check.
     bool listMoves = dirList_ && dirList_->Directory() != folder;

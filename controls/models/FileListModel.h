@@ -35,7 +35,7 @@ public:
 
     const std::string& Directory() const { return directory_; }
     // Shows a folder, read afresh, and clears the selection. A folder that cannot be
-    // read lists nothing. Throws workspace::EchecDossier only for a path that is not a
+    // read lists nothing. Throws failures::EchecDossier only for a path that is not a
     // valid name, changing nothing.
     void SetDirectory(std::string_view path);
 
@@ -50,7 +50,7 @@ public:
     int Selected() const { return selected_; }
     // A selection the view made for the user: recorded, no notice sent back. An entry
     // whose name cannot stand in a Windows path as itself (platform::IsWindowsName)
-    // throws workspace::EchecNom and the selection stays as it was.
+    // throws failures::EchecNom and the selection stays as it was.
     void SelectedByUser(int row);
     // A selection made by the program: the listener hears SelectionSetByProgram.
     void Select(int row);
@@ -61,8 +61,8 @@ public:
 
     // Points the list at a remembered file. An empty path or the file already selected
     // does nothing. The folder and the file are checked first: a missing file or folder
-    // throws workspace::EchecDossier(2), a folder further up missing too (3), before
-    // anything changes. Then the linked folder list (and its drive box) moves to the
+    // throws failures::EchecDossier(err::FileNotFound), a folder further up missing too
+    // (err::PathNotFound), before anything changes. Then the linked folder list (and its drive box) moves to the
     // file's folder, and the file's entry is selected (the exact name first, else one
     // equal without regard to case). The entry is looked up in the listing the list
     // holds; the folder is read again only when that listing was made before the file
@@ -81,10 +81,10 @@ private:
     void ReadLater(std::string folder);
     // The folder to show and its listing, read (with code) by the linked folder list
     // with our NeededAttributes.
-    void Take(std::string folder, int code, std::vector<platform::FindData>& found);
+    void Take(std::string folder, platform::WinError code, std::vector<platform::FindData>& found);
     // The same, from entries selected and sorted already (SelectEntries with our mask
     // and FileType); `entries` gets the old ones back.
-    void TakeShown(std::string folder, int code, std::vector<platform::FindData>& entries);
+    void TakeShown(std::string folder, platform::WinError code, std::vector<platform::FindData>& entries);
     // The entries of the same folder read again (selected and sorted already): the
     // selection stays on the entry of the same text when there is one. `entries` gets
     // the old ones back.

@@ -196,13 +196,14 @@ void SelectEntries(std::vector<platform::FindData>& entries, const std::vector<s
     ApplyOrder(entries, std::move(order));
 }
 
-int ReadListing(std::string_view folder, const std::vector<std::string>& patterns,
-                std::uint32_t fileType, std::vector<platform::FindData>& entries)
+platform::WinError ReadListing(std::string_view folder, const std::vector<std::string>& patterns,
+                               std::uint32_t fileType, std::vector<platform::FindData>& entries)
 {
-    if (int code = ReadFolder(folder, entries, NeededAttributes(fileType)))
+    if (const platform::WinError code = ReadFolder(folder, entries, NeededAttributes(fileType));
+        code != platform::err::Success)
         return code;
     SelectEntries(entries, patterns, fileType);
-    return 0;
+    return platform::err::Success;
 }
 
 } // namespace controls

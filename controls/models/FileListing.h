@@ -46,9 +46,9 @@ Glyph GlyphFor(std::string_view name, std::uint32_t attributes);
 void SelectEntries(std::vector<platform::FindData>& entries, const std::vector<std::string>& patterns,
                    std::uint32_t fileType);
 
-// Reads the listing of a folder (a Windows path) and selects its entries. Returns 0, or
-// the folder's code with `entries` left empty.
-int ReadListing(std::string_view folder, const std::vector<std::string>& patterns,
-                std::uint32_t fileType, std::vector<platform::FindData>& entries);
+// Reads the listing of a folder (a Windows path) and selects its entries. Returns
+// err::Success, or the folder's code with `entries` left empty.
+platform::WinError ReadListing(std::string_view folder, const std::vector<std::string>& patterns,
+                               std::uint32_t fileType, std::vector<platform::FindData>& entries);
 
 } // namespace controls

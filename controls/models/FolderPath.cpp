@@ -4,16 +4,16 @@
 
 namespace controls {
 
-int FullFolderPath(std::string_view path, std::string& folder)
+platform::WinError FullFolderPath(std::string_view path, std::string& folder)
 {
     std::string full;
-    if (int code = platform::GetFullPathName(path, full))
+    if (platform::WinError code = platform::GetFullPathName(path, full); code != platform::err::Success)
         return code;
     // "C:\" keeps its backslash: without it, "C:" would mean drive C:'s current folder.
     while (full.size() > 3 && full.back() == '\\')
         full.pop_back();
     folder = std::move(full);
-    return 0;
+    return platform::err::Success;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)

@@ -15,13 +15,13 @@ constexpr std::size_t RoomForEntries = std::size_t{1} << 18;
 
 } // namespace
 
-int ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed)
+platform::WinError ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed)
 {
     TellFolderRead(folder);
     return ReadFolderUntold(folder, found, needed);
 }
 
-int ReadFolderUntold(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed)
+platform::WinError ReadFolderUntold(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed)
 {
     found.reserve(RoomForEntries);
     return platform::FindFiles(folder, found, needed);

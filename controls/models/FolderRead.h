@@ -13,12 +13,13 @@
 namespace controls {
 
 // platform::FindFiles: the entries of a folder (a Windows path), unsorted, with the
-// attribute bits `needed` exact. Returns 0, or the folder's code with `found` empty.
-int ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
+// attribute bits `needed` exact. Returns err::Success, or the folder's code with
+// `found` empty.
+platform::WinError ReadFolder(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
 
 // ReadFolder without telling the watcher, for a read made on another thread: whoever
 // asks for it tells the watcher first, on the pickers' thread (TellFolderRead).
-int ReadFolderUntold(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
+platform::WinError ReadFolderUntold(std::string_view folder, std::vector<platform::FindData>& found, std::uint32_t needed);
 void TellFolderRead(std::string_view folder);
 
 // Told the folder of each ReadFolder before it is read; empty for none. The pickers

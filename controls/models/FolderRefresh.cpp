@@ -39,7 +39,7 @@ void ReadRefresh(FolderRefresh& refresh)
     refresh.code = ReadFolderUntold(refresh.folder, found, refresh.needed);
     refresh.subFolders = ShownSubFolders(found);
     refresh.files.clear();
-    if (refresh.withFiles && refresh.code == 0) {
+    if (refresh.withFiles && refresh.code == platform::err::Success) {
         SelectEntries(found, SplitMask(refresh.mask), refresh.fileType);
         refresh.files.swap(found);
     }

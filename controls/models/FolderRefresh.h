@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct FolderRefresh {
     std::string mask;
     std::uint32_t fileType = 0;
 
-    // What was read: 0, or the folder's code with both lists below empty.
-    int code = -1;
+    // What was read: nothing until read, then err::Success, or the folder's code with
+    // both lists below empty.
+    std::optional<platform::WinError> code;
     std::vector<std::string> subFolders;      // as the folder list shows them, sorted
     std::vector<platform::FindData> files;    // as the file list shows them, sorted
 };

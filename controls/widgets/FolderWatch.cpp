@@ -35,7 +35,7 @@ void FolderWatch::Follow(const std::string& folder)
     folder_ = folder;
     auto posixOf = [](const std::string& windows) {
         std::string posix;
-        return !windows.empty() && platform::ToPosixPath(windows, posix) == 0 ? QString::fromStdString(posix)
+        return !windows.empty() && platform::ToPosixPath(windows, posix) == platform::err::Success ? QString::fromStdString(posix)
                                                                               : QString();
     };
     posix_ = posixOf(folder);

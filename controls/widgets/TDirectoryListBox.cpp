@@ -5,7 +5,7 @@
 #include "controls/widgets/TDriveComboBox.h"
 #include "controls/widgets/TFileListBox.h"
 #include "platform/Files.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,7 +94,7 @@ void TDirectoryListBox::Open(int row)
 {
     try {
         model_.OpenRow(row);
-    } catch (const workspace::EchecDossier& e) {
+    } catch (const failures::EchecDossier& e) {
         emit EchecDossier(QString::fromStdString(e.what()));
     }
 }
@@ -121,7 +121,7 @@ void TDirectoryListBox::Show(FolderRefresh& refresh)
 {
     if (refresh.folder != model_.Directory())
         return;
-    if (refresh.code != 0 && isEnabled() && Gone() && MoveUp())
+    if (refresh.code != platform::err::Success && isEnabled() && Gone() && MoveUp())
         return;
     model_.Refresh(refresh);
 }
@@ -145,7 +145,7 @@ bool TDirectoryListBox::MoveUp()
         try {
             model_.SetDirectory(model_.PathOf(row));
             return true;
-        } catch (const workspace::EchecDossier&) {
+        } catch (const failures::EchecDossier&) {
             // That one is gone too: further up.
         }
     }

@@ -35,7 +35,7 @@ public:
 
     // Absolute, never empty, no trailing '\' but at a root, in the case entered.
     std::string Directory() const;
-    // Empty or the same path does nothing. Throws workspace::EchecDossier and changes
+    // Empty or the same path does nothing. Throws failures::EchecDossier and changes
     // nothing when the folder cannot be entered.
     void SetDirectory(const std::string& path);
     // Reads the folder again now, as a change seen on disk does (F5).

@@ -3,7 +3,7 @@
 #include "controls/models/Listener.h"
 #include "controls/widgets/Pictures.h"
 #include "controls/widgets/TDirectoryListBox.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include <QSignalBlocker>
 
@@ -46,7 +46,7 @@ void TDriveComboBox::Chosen(int row)
         return;
     try {
         model_.SetDrive(model_.Items()[static_cast<std::size_t>(row)].letter);
-    } catch (const workspace::EchecDossier& e) {
+    } catch (const failures::EchecDossier& e) {
         ShowDrive();
         emit EchecDossier(QString::fromStdString(e.what()));
     }

@@ -19,7 +19,7 @@ public:
     void SetDirList(TDirectoryListBox* list);
     char Drive() const;                 // upper case
     // The same drive (any case) does nothing; otherwise the linked folder list moves.
-    // Throws workspace::EchecDossier and changes nothing when the drive cannot be entered.
+    // Throws failures::EchecDossier and changes nothing when the drive cannot be entered.
     void SetDrive(char letter);
 
     DriveModel& Model() { return model_; }

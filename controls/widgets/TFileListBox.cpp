@@ -1,7 +1,7 @@
 #include "controls/widgets/TFileListBox.h"
 
 #include "controls/widgets/Pictures.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -77,7 +77,7 @@ void TFileListBox::UserSelection()
     int row = selected.isEmpty() ? -1 : selected.first().row();
     try {
         model_.SelectedByUser(row);
-    } catch (const workspace::EchecDossier& e) {
+    } catch (const failures::EchecDossier& e) {
         ShowProgramSelection();
         emit EchecNom(QString::fromStdString(e.what()));
         return;

@@ -28,7 +28,7 @@ public:
     void SetDirectory(const std::string& path);
     // Folder + "\" (not doubled at a root) + entry text; "" when nothing is selected.
     std::string FileName() const;
-    // Points at a remembered file; throws workspace::EchecDossier before anything
+    // Points at a remembered file; throws failures::EchecDossier before anything
     // changes. Moves the linked folder list (and drive box) and selects the entry,
     // without OnClick.
     void SetFileName(const std::string& path);

@@ -59,9 +59,9 @@ std::uint32_t AttributesOf(const struct stat& st, std::string_view name, bool re
     return a;
 }
 
-int StatPath(std::string_view path, std::string& posix, struct stat& st)
+WinError StatPath(std::string_view path, std::string& posix, struct stat& st)
 {
-    if (int e = ToPosixPath(path, posix))
+    if (WinError e = ToPosixPath(path, posix); e != err::Success)
         return e;
     if (::stat(posix.c_str(), &st) != 0)
         return posix::PathError(posix, errno);
@@ -70,7 +70,7 @@ int StatPath(std::string_view path, std::string& posix, struct stat& st)
 
 // Where create-always must refuse before touching anything: a folder of that name,
 // or a read-only file.
-int RefuseExisting(const std::string& posix)
+WinError RefuseExisting(const std::string& posix)
 {
     struct stat st {};
     if (::stat(posix.c_str(), &st) != 0)
@@ -99,7 +99,7 @@ std::string NextTemporaryName(std::string pattern)
     return pattern;
 }
 
-int CloseFd(int fd)
+WinError CloseFd(int fd)
 {
     // Linux releases the descriptor even when close() reports an error: never retry.
     return posix::CurrentFileIo().Close(fd) == 0 || errno == EINTR ? err::Success : WinErrorFromErrno(errno);
@@ -107,11 +107,11 @@ int CloseFd(int fd)
 
 } // namespace
 
-std::uint32_t GetFileAttributes(std::string_view path, int* error)
+std::uint32_t GetFileAttributes(std::string_view path, WinError* error)
 {
     std::string posix;
     struct stat st {};
-    if (int e = StatPath(path, posix, st)) {
+    if (const WinError e = StatPath(path, posix, st); e != err::Success) {
         if (error)
             *error = e;
         return attr::Invalid;
@@ -129,7 +129,7 @@ std::int32_t FileAge(std::string_view path)
 {
     std::string posix;
     struct stat st {};
-    if (StatPath(path, posix, st) != 0 || S_ISDIR(st.st_mode))
+    if (StatPath(path, posix, st) != err::Success || S_ISDIR(st.st_mode))
         return -1;
     std::tm t {};
     const std::time_t seconds = st.st_mtim.tv_sec;
@@ -147,17 +147,17 @@ bool GetLastWriteTime(std::string_view path, WriteTime& time)
 {
     std::string posix;
     struct stat st {};
-    if (StatPath(path, posix, st) != 0 || S_ISDIR(st.st_mode))
+    if (StatPath(path, posix, st) != err::Success || S_ISDIR(st.st_mode))
         return false;
     time.seconds = st.st_mtim.tv_sec;
     time.nanoseconds = st.st_mtim.tv_nsec;
     return true;
 }
 
-int CreateDirectory(std::string_view path)
+WinError CreateDirectory(std::string_view path)
 {
     std::string posix;
-    if (int e = ToPosixPath(path, posix))
+    if (WinError e = ToPosixPath(path, posix); e != err::Success)
         return e;
     if (posix::CurrentFileIo().MakeFolder(posix.c_str(), 0777) == 0)
         return err::Success;
@@ -168,11 +168,11 @@ int CreateDirectory(std::string_view path)
     return WinErrorFromErrno(e);
 }
 
-int FindFiles(std::string_view folder, std::vector<FindData>& entries, std::uint32_t needed)
+WinError FindFiles(std::string_view folder, std::vector<FindData>& entries, std::uint32_t needed)
 {
     entries.clear();
     std::string posix;
-    if (int e = ToPosixPath(folder, posix))
+    if (WinError e = ToPosixPath(folder, posix); e != err::Success)
         return e;
     DIR* dir = ::opendir(posix.c_str());
     if (!dir)
@@ -283,7 +283,7 @@ void File::Abandon()
     finalPath_.clear();
 }
 
-int File::Close()
+WinError File::Close()
 {
     if (!tempPath_.empty()) {
         Abandon();   // a replacement closed without Commit() is given up
@@ -291,39 +291,39 @@ int File::Close()
     }
     if (fd_ < 0)
         return err::Success;
-    const int e = CloseFd(fd_);
+    const WinError e = CloseFd(fd_);
     fd_ = -1;
-    if (e)
+    if (e != err::Success)
         lastError_ = e;
     return e;
 }
 
-int File::Commit()
+WinError File::Commit()
 {
     if (tempPath_.empty())
         return Close();
     // A write that failed left the new content short: it must never replace the old.
-    if (lastError_ != 0) {
-        const int e = lastError_;
+    if (lastError_ != err::Success) {
+        const WinError e = lastError_;
         Abandon();
         return e;
     }
     // No flush to the disk first: a copy costs what cp costs, and the rename alone
     // already makes every reader see the old content or the whole new one.
-    const int e = posix::CommitReplacement(fd_, tempPath_, finalPath_, posix::Durability::Renamed);
+    const WinError e = posix::CommitReplacement(fd_, tempPath_, finalPath_, posix::Durability::Renamed);
     fd_ = -1;
     tempPath_.clear();
     Abandon();
-    if (e)
+    if (e != err::Success)
         lastError_ = e;
     return e;
 }
 
-int OpenForSharedRead(std::string_view path, File& file)
+WinError OpenForSharedRead(std::string_view path, File& file)
 {
     file.Abandon();
     std::string posix;
-    if (int e = ToPosixPath(path, posix))
+    if (WinError e = ToPosixPath(path, posix); e != err::Success)
         return e;
     // Non-blocking, so that a pipe of that name cannot hang the open.
     const int fd = posix::CurrentFileIo().Open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
@@ -347,7 +347,7 @@ int OpenForSharedRead(std::string_view path, File& file)
     }
     ::fcntl(fd, F_SETFL, 0);   // O_NONBLOCK was the only one of its flags set
     file.fd_ = fd;
-    file.lastError_ = 0;
+    file.lastError_ = err::Success;
     file.sizeAtOpen_ = st.st_size;
     file.timeAtOpen_ = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     return err::Success;
@@ -358,36 +358,36 @@ namespace {
 // What creating a file of that name needs first, for both ways of creating: the
 // POSIX name, refusing a folder or read-only file there, and a name that ends in a
 // separator ("D:\Scn\new\" names no file).
-int CreationTarget(std::string_view path, std::string& posix)
+WinError CreationTarget(std::string_view path, std::string& posix)
 {
-    if (int e = ToPosixPath(path, posix))
+    if (WinError e = ToPosixPath(path, posix); e != err::Success)
         return e;
-    if (int e = RefuseExisting(posix))
+    if (WinError e = RefuseExisting(posix); e != err::Success)
         return e;
     return posix.back() == '/' ? err::InvalidName : err::Success;
 }
 
 } // namespace
 
-int CreateAlways(std::string_view path, File& file)
+WinError CreateAlways(std::string_view path, File& file)
 {
     file.Abandon();
     std::string posix;
-    if (int e = CreationTarget(path, posix))
+    if (WinError e = CreationTarget(path, posix); e != err::Success)
         return e;
     const int fd = posix::CurrentFileIo().Open(posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return posix::PathError(posix, errno);
     file.fd_ = fd;
-    file.lastError_ = 0;
+    file.lastError_ = err::Success;
     return err::Success;
 }
 
-int CreateReplacement(std::string_view path, File& file)
+WinError CreateReplacement(std::string_view path, File& file)
 {
     file.Abandon();
     std::string posix;
-    if (int e = CreationTarget(path, posix))
+    if (WinError e = CreationTarget(path, posix); e != err::Success)
         return e;
     // Writing to a link writes to the file it points to, as opening it would; the
     // link itself stays.
@@ -415,16 +415,16 @@ int CreateReplacement(std::string_view path, File& file)
     if (fd < 0)
         return posix::PathError(posix, errno);
     file.fd_ = fd;
-    file.lastError_ = 0;
+    file.lastError_ = err::Success;
     file.tempPath_ = std::move(temp);
     file.finalPath_ = std::move(posix);
     return err::Success;
 }
 
-int DeleteFile(std::string_view path)
+WinError DeleteFile(std::string_view path)
 {
     std::string posix;
-    if (int e = ToPosixPath(path, posix))
+    if (WinError e = ToPosixPath(path, posix); e != err::Success)
         return e;
     struct stat st {};
     if (::lstat(posix.c_str(), &st) != 0)

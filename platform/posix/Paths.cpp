@@ -119,7 +119,7 @@ bool IsWindowsName(std::string_view name)
     return true;
 }
 
-int GetFullPathName(std::string_view path, std::string& full)
+WinError GetFullPathName(std::string_view path, std::string& full)
 {
     if (path.empty() || (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1])))
         return err::InvalidName;
@@ -196,13 +196,13 @@ std::string GetDriveCurrentDirectory(char letter)
     return FolderOf(ReadyState(lock), letter);
 }
 
-int SetCurrentDirectory(std::string_view path)
+WinError SetCurrentDirectory(std::string_view path)
 {
     std::string full;
-    if (int e = GetFullPathName(path, full))
+    if (WinError e = GetFullPathName(path, full); e != err::Success)
         return e;
     std::string posix;
-    if (int e = ToPosixPath(full, posix))
+    if (WinError e = ToPosixPath(full, posix); e != err::Success)
         return e;
     struct stat st {};
     if (::stat(posix.c_str(), &st) != 0)
@@ -227,10 +227,10 @@ void ResetCurrentDirectories()
     ResetLocked(s);
 }
 
-int ToPosixPath(std::string_view windowsPath, std::string& posixPath)
+WinError ToPosixPath(std::string_view windowsPath, std::string& posixPath)
 {
     std::string full;
-    if (int e = GetFullPathName(windowsPath, full))
+    if (WinError e = GetFullPathName(windowsPath, full); e != err::Success)
         return e;
     const auto drive = FindDriveRoot(full[0]);
     if (!drive)
@@ -326,7 +326,7 @@ bool FromPosixPath(std::string_view posixPath, std::string& windowsPath)
     return FromNormalPosix(buffer, trailing, windowsPath);
 }
 
-int MissingPathError(std::string_view posixPath)
+WinError MissingPathError(std::string_view posixPath)
 {
     std::string path(posixPath);
     while (path.size() > 1 && path.back() == '/')

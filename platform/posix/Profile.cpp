@@ -35,7 +35,7 @@ std::string ConfigFolder()
 }
 
 // The POSIX path for a profile name, or the code of why it has none.
-int ResolveProfilePath(std::string_view fileName, std::string& path)
+WinError ResolveProfilePath(std::string_view fileName, std::string& path)
 {
     if (fileName.empty())
         return err::AccessDenied;   // what Windows answers for an empty name
@@ -44,16 +44,16 @@ int ResolveProfilePath(std::string_view fileName, std::string& path)
         if (folder.empty())
             return err::PathNotFound;
         path = folder + "/" + std::string(fileName);
-        return 0;
+        return err::Success;
     }
     std::string full;
-    if (const int code = GetFullPathName(fileName, full))
+    if (const WinError code = GetFullPathName(fileName, full); code != err::Success)
         return code;
     return ToPosixPath(full, path);
 }
 
 // mkdir -p for the settings folder; a new folder is the user's alone.
-int MakeFolders(const std::string& folder)
+WinError MakeFolders(const std::string& folder)
 {
     std::size_t pos = 1;
     while (pos <= folder.size()) {
@@ -70,7 +70,7 @@ int MakeFolders(const std::string& folder)
         }
         ++pos;
     }
-    return 0;
+    return err::Success;
 }
 
 bool HasLineBreakOrNul(std::string_view text)
@@ -99,7 +99,7 @@ bool IsWritable(std::string_view section, std::string_view key, std::string_view
 std::string ProfileFilePath(std::string_view fileName)
 {
     std::string path;
-    if (ResolveProfilePath(fileName, path) != 0)
+    if (ResolveProfilePath(fileName, path) != err::Success)
         return {};
     return path;
 }
@@ -111,8 +111,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     std::string bytes;
     struct stat info {};
     if (!profile::TrimBlanks(section).empty() && !profile::TrimBlanks(key).empty()
-        && ResolveProfilePath(fileName, path) == 0
-        && profile::ReadProfileFile(path, bytes, info) == 0) {
+        && ResolveProfilePath(fileName, path) == err::Success
+        && profile::ReadProfileFile(path, bytes, info) == err::Success) {
         const profile::ProfileContent content = profile::DecodeProfile(bytes);
         const profile::ProfileText text(content.text);
         if (const auto raw = text.Find(section, key))
@@ -121,16 +121,16 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return profile::ValueFromDefault(defaultValue);
 }
 
-int WritePrivateProfileString(std::string_view section, std::string_view key,
-                              std::string_view value, std::string_view fileName)
+WinError WritePrivateProfileString(std::string_view section, std::string_view key,
+                                   std::string_view value, std::string_view fileName)
 {
     std::string path;
-    if (const int code = ResolveProfilePath(fileName, path))
+    if (const WinError code = ResolveProfilePath(fileName, path); code != err::Success)
         return code;
     if (!IsWritable(section, key, value))
         return err::InvalidParameter;
     if (posix::IsBareName(fileName)) {
-        if (const int code = MakeFolders(path.substr(0, path.rfind('/'))))
+        if (const WinError code = MakeFolders(path.substr(0, path.rfind('/'))); code != err::Success)
             return code;
     }
     path = profile::FollowLinks(path);
@@ -141,16 +141,16 @@ int WritePrivateProfileString(std::string_view section, std::string_view key,
         return err::AccessDenied;
 
     profile::ProfileLock lock;
-    if (const int code = lock.Acquire(path))
+    if (const WinError code = lock.Acquire(path); code != err::Success)
         return code;
     profile::RemoveStaleTemporaries(path);
 
     std::string bytes;
     struct stat info {};
-    const int read = profile::ReadProfileFile(path, bytes, info);
-    if (read != 0 && read != err::FileNotFound)
+    const WinError read = profile::ReadProfileFile(path, bytes, info);
+    if (read != err::Success && read != err::FileNotFound)
         return read;
-    const bool exists = read == 0;
+    const bool exists = read == err::Success;
 
     profile::ProfileContent content = profile::DecodeProfile(bytes);
     content.text = profile::ProfileText(content.text).WithValue(section, key, value);
@@ -158,7 +158,7 @@ int WritePrivateProfileString(std::string_view section, std::string_view key,
     if (!profile::EncodeProfileStably(content, updated))
         return err::InvalidData;
     if (exists && updated == bytes)
-        return 0;
+        return err::Success;
     return profile::ReplaceProfileFile(path, updated, exists ? &info : nullptr);
 }
 

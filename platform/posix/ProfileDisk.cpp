@@ -20,7 +20,7 @@ namespace platform::profile {
 
 namespace {
 
-int CodeForOpen(int e, const std::string& path)
+WinError CodeForOpen(int e, const std::string& path)
 {
     return e == ENOENT ? MissingPathError(path) : WinErrorFromErrno(e);
 }
@@ -92,14 +92,14 @@ std::string FollowLinks(const std::string& path)
     return current;
 }
 
-int ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info)
+WinError ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info)
 {
     // Non-blocking, so that a pipe or a device of that name cannot stall a read.
     posix::FileIo& io = posix::CurrentFileIo();
     const int fd = io.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0)
         return CodeForOpen(errno, path);
-    int code = 0;
+    WinError code = err::Success;
     if (::fstat(fd, &info) != 0) {
         code = WinErrorFromErrno(errno);
     } else if (!S_ISREG(info.st_mode)) {
@@ -132,21 +132,21 @@ ProfileLock::~ProfileLock()
         ::close(fd_);   // closing the last descriptor releases the lock
 }
 
-int ProfileLock::Acquire(const std::string& path)
+WinError ProfileLock::Acquire(const std::string& path)
 {
     const std::string lockPath = path + ".lock";
     fd_ = OpenLockFile(lockPath, O_RDWR | O_CREAT);
     if (fd_ >= 0)
         return Wait();
-    const int code = CodeForOpen(errno, lockPath);
+    const WinError code = CodeForOpen(errno, lockPath);
     // A lock file this user may not write (left by another user, made read-only, a
     // folder in its place) still locks when opened for reading: every program meets
     // on the same lock. (Where a file system locks only what is open for writing, the
     // user's own lock below serves.)
     fd_ = OpenLockFile(lockPath, O_RDONLY);
     if (fd_ >= 0) {
-        const int waited = Wait();
-        if (waited == 0 || waited == err::SharingViolation)
+        const WinError waited = Wait();
+        if (waited == err::Success || waited == err::SharingViolation)
             return waited;
         ::close(fd_);
     }
@@ -158,7 +158,7 @@ int ProfileLock::Acquire(const std::string& path)
     return code;
 }
 
-int ProfileLock::Wait()
+WinError ProfileLock::Wait()
 {
     // A write holds the lock for milliseconds; waiting without end for a program
     // that never lets go would freeze the window, so give up after a while.
@@ -166,7 +166,7 @@ int ProfileLock::Wait()
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-            return 0;
+            return err::Success;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return WinErrorFromErrno(errno);
         if (std::chrono::steady_clock::now() >= deadline)
@@ -176,7 +176,7 @@ int ProfileLock::Wait()
     }
 }
 
-int ReplaceProfileFile(const std::string& path, std::string_view bytes, const struct stat* old)
+WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, const struct stat* old)
 {
     const std::string folder = FolderOf(path);
     const std::string base = path.substr(path.rfind('/') + 1);
@@ -188,7 +188,7 @@ int ReplaceProfileFile(const std::string& path, std::string_view bytes, const st
     if (fd < 0)
         return CodeForOpen(errno, temp);
 
-    int code = 0;
+    WinError code = err::Success;
     if (old) {
         if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
             // Only root may give a file away; anyone else keeps the file as their own.
@@ -197,9 +197,9 @@ int ReplaceProfileFile(const std::string& path, std::string_view bytes, const st
         if (::fchmod(fd, old->st_mode & 0777) != 0)
             code = WinErrorFromErrno(errno);
     }
-    if (code == 0 && !posix::WriteAll(fd, bytes.data(), bytes.size()))
+    if (code == err::Success && !posix::WriteAll(fd, bytes.data(), bytes.size()))
         code = WinErrorFromErrno(errno);
-    if (code != 0) {
+    if (code != err::Success) {
         posix::AbandonReplacement(fd, temp);
         return code;
     }

@@ -57,23 +57,23 @@ std::string Join(const std::string& folder, std::string_view name)
     return out;
 }
 
-int ShellCodeForPathError(int code)
+ShellResult ShellCodeForPathError(WinError code)
 {
     return (code == err::PathNotFound || code == err::NotReady) ? shell::PathNotFound
                                                                 : shell::FileNotFound;
 }
 
-std::string FindByFolderPath(std::string_view program, int& code)
+std::string FindByFolderPath(std::string_view program, ShellResult& code)
 {
     std::string full;
-    if (int rc = GetFullPathName(program, full); rc != 0) {
+    if (WinError rc = GetFullPathName(program, full); rc != err::Success) {
         code = ShellCodeForPathError(rc);
         return {};
     }
     std::string firstPosix;
     for (const std::string& variant : NameVariants(full)) {
         std::string posix;
-        if (int rc = ToPosixPath(variant, posix); rc != 0) {
+        if (WinError rc = ToPosixPath(variant, posix); rc != err::Success) {
             code = ShellCodeForPathError(rc);
             return {};
         }
@@ -138,15 +138,17 @@ std::string FindInFolder(const std::string& folder, std::string_view name)
     return {};
 }
 
-int ResolveProgram(std::string_view program, const std::string& workFolder, std::string& posixProgram)
+std::optional<ShellResult> ResolveProgram(std::string_view program, const std::string& workFolder, std::string& posixProgram)
 {
     posixProgram.clear();
     if (program.empty())
         return shell::FileNotFound;
     if (!IsBareName(program)) {
-        int code = shell::FileNotFound;
+        ShellResult code = shell::FileNotFound;
         posixProgram = FindByFolderPath(program, code);
-        return posixProgram.empty() ? code : 0;
+        if (posixProgram.empty())
+            return code;
+        return std::nullopt;
     }
     posixProgram = FindInFolder(workFolder, program);
     for (const std::string& folder : PathFolders()) {
@@ -154,10 +156,12 @@ int ResolveProgram(std::string_view program, const std::string& workFolder, std:
             break;
         posixProgram = FindInFolder(folder, program);
     }
-    return posixProgram.empty() ? shell::FileNotFound : 0;
+    if (posixProgram.empty())
+        return shell::FileNotFound;
+    return std::nullopt;
 }
 
-int CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProblem& problem)
+std::optional<ShellResult> CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProblem& problem)
 {
     problem = LaunchProblem::None;
     struct stat st {};
@@ -183,7 +187,7 @@ int CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProbl
         cmd.file = posixProgram;
         cmd.argv = {posixProgram};
         cmd.env = CurrentEnvironment();
-        return 0;
+        return std::nullopt;
     }
     const bool windows = format == ProgramFormat::Windows32 || format == ProgramFormat::Windows64 ||
                          format == ProgramFormat::WindowsOther;
@@ -208,7 +212,9 @@ int CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProbl
     cmd.file = loader.empty() ? "wine" : loader;
     cmd.argv = {cmd.file, posixProgram};
     cmd.env = EnvironmentWithDefault("WINEDEBUG", "-all");
-    return problem == LaunchProblem::None ? 0 : shell::NoAssociation;
+    if (problem != LaunchProblem::None)
+        return shell::NoAssociation;
+    return std::nullopt;
 }
 
 } // namespace platform::posix

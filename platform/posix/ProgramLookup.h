@@ -4,6 +4,7 @@
 #include "platform/posix/PathText.h"
 #include "platform/posix/Spawn.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,16 +27,17 @@ std::string FindTool(std::string_view name);
 std::string FindInFolder(const std::string& folder, std::string_view name);
 
 // Finds `program` (a Windows path, or a bare name looked for in `workFolder`, a POSIX
-// folder or "", then on $PATH). Returns 0 and the POSIX path, or the shell's code:
-// 2 not found, 3 its folder or drive missing.
-int ResolveProgram(std::string_view program, const std::string& workFolder, std::string& posixProgram);
+// folder or "", then on $PATH). Returns nothing and the POSIX path, or the shell's code:
+// shell::FileNotFound not found, shell::PathNotFound its folder or drive missing.
+std::optional<ShellResult> ResolveProgram(std::string_view program, const std::string& workFolder, std::string& posixProgram);
 
 // Fills cmd.file, cmd.argv (without the parameters) and cmd.env for the file found:
 // ELF or "#!" script with the run bit runs itself, a Windows program (PE header) runs
-// through Wine. Returns 0, or 5 (a folder, a device, an ELF file without the run bit,
-// unreadable) or 31 with the reason in `problem` (a document or an MS-DOS program, a
-// script without the run bit, a Windows program Wine cannot run here). When Wine is
-// the problem, cmd still shows what would have been run.
-int CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProblem& problem);
+// through Wine. Returns nothing, or shell::AccessDenied (a folder, a device, an ELF file
+// without the run bit, unreadable) or shell::NoAssociation with the reason in `problem`
+// (a document or an MS-DOS program, a script without the run bit, a Windows program
+// Wine cannot run here). When Wine is the problem, cmd still shows what would have
+// been run.
+std::optional<ShellResult> CommandForProgram(const std::string& posixProgram, Command& cmd, LaunchProblem& problem);
 
 } // namespace platform::posix

@@ -53,21 +53,21 @@ bool WriteAll(int fd, const void* bytes, std::size_t size)
     return true;
 }
 
-int CommitReplacement(int fd, const std::string& temporaryPath, const std::string& finalPath,
+WinError CommitReplacement(int fd, const std::string& temporaryPath, const std::string& finalPath,
                       Durability durability)
 {
     FileIo& io = CurrentFileIo();
     const bool flushed = durability == Durability::Flushed;
-    int code = 0;
+    WinError code = err::Success;
     if (flushed && io.Sync(fd) != 0)
         code = WinErrorFromErrno(errno);
     // Linux releases the descriptor even when close() reports an error: never retry.
     // Late write errors (quota, network file systems) surface here.
-    if (io.Close(fd) != 0 && errno != EINTR && code == 0)
+    if (io.Close(fd) != 0 && errno != EINTR && code == err::Success)
         code = WinErrorFromErrno(errno);
-    if (code == 0 && io.Rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
+    if (code == err::Success && io.Rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
         code = PathError(finalPath, errno);
-    if (code != 0) {
+    if (code != err::Success) {
         io.Unlink(temporaryPath.c_str());
         return code;
     }
@@ -80,7 +80,7 @@ int CommitReplacement(int fd, const std::string& temporaryPath, const std::strin
             io.Close(folder);
         }
     }
-    return 0;
+    return err::Success;
 }
 
 void AbandonReplacement(int fd, const std::string& temporaryPath)

@@ -3,6 +3,8 @@
 // step, for both the copy's destination and the settings file: readers see the old
 // content or the whole new one, never a part, and a replacement given up leaves the old
 // file untouched and no temporary file behind. Every call goes through CurrentFileIo().
+#include "platform/WinError.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -31,9 +33,9 @@ bool WriteAll(int fd, const void* bytes, std::size_t size);
 
 // Puts the temporary file `temporaryPath`, open as `fd` and holding the whole new
 // content, in place of `finalPath`: flushes it first when `durability` asks, closes
-// `fd` and renames. 0 or the Windows code of the first failure; `fd` is closed either
+// `fd` and renames. err::Success or the Windows code of the first failure; `fd` is closed either
 // way, and on failure the temporary file is removed and `finalPath` untouched.
-int CommitReplacement(int fd, const std::string& temporaryPath, const std::string& finalPath,
+WinError CommitReplacement(int fd, const std::string& temporaryPath, const std::string& finalPath,
                       Durability durability);
 
 // Gives a replacement up: closes `fd` (when open) and removes the temporary file.

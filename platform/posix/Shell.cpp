@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <poll.h>
 #include <sys/stat.h>
@@ -31,17 +32,18 @@ std::string_view AsCString(std::string_view s)
 }
 
 // The POSIX twin of the working folder; an empty one means the current folder.
-int WorkingFolder(std::string_view directory, std::string& posix)
+// Nothing, or shell::PathNotFound.
+std::optional<ShellResult> WorkingFolder(std::string_view directory, std::string& posix)
 {
     posix.clear();
     if (directory.empty()) {
         char buffer[4096];
         if (getcwd(buffer, sizeof buffer))
             posix = buffer;
-        return 0;
+        return std::nullopt;
     }
     std::string full;
-    if (GetFullPathName(directory, full) != 0 || ToPosixPath(full, posix) != 0) {
+    if (GetFullPathName(directory, full) != err::Success || ToPosixPath(full, posix) != err::Success) {
         posix.clear();
         return shell::PathNotFound;
     }
@@ -50,12 +52,13 @@ int WorkingFolder(std::string_view directory, std::string& posix)
         posix.clear();
         return shell::PathNotFound;
     }
-    return 0;
+    return std::nullopt;
 }
 
 // Resolves everything before fork: the program is looked for first, so a missing
-// program reads "not found" even when the working folder is missing too.
-int Prepare(std::string_view program, std::string_view parameters, std::string_view directory,
+// program reads "not found" even when the working folder is missing too. Nothing when
+// ready, else the shell's code of why not.
+std::optional<ShellResult> Prepare(std::string_view program, std::string_view parameters, std::string_view directory,
             Command& cmd, LaunchProblem& problem)
 {
     program = AsCString(program);
@@ -63,28 +66,28 @@ int Prepare(std::string_view program, std::string_view parameters, std::string_v
     directory = AsCString(directory);
 
     std::string folder;
-    const int folderCode = WorkingFolder(directory, folder);
+    const std::optional<ShellResult> folderCode = WorkingFolder(directory, folder);
 
     if (posix::IsNotepad(program)) {
-        if (int rc = posix::TextEditorCommand(parameters, cmd); rc != 0)
+        if (auto rc = posix::TextEditorCommand(parameters, cmd))
             return rc;
     } else {
         std::string posixProgram;
-        if (int rc = posix::ResolveProgram(program, folder, posixProgram); rc != 0)
+        if (auto rc = posix::ResolveProgram(program, folder, posixProgram))
             return rc;
-        if (folderCode != 0)
+        if (folderCode)
             return folderCode;
-        const int rc = posix::CommandForProgram(posixProgram, cmd, problem);
+        const std::optional<ShellResult> rc = posix::CommandForProgram(posixProgram, cmd, problem);
         // One argument, exactly as given: no splitting, no quoting, no interpreter.
         if (!parameters.empty())
             cmd.argv.emplace_back(parameters);
-        if (rc != 0)
+        if (rc)
             return rc;
     }
-    if (folderCode != 0)
+    if (folderCode)
         return folderCode;
     cmd.directory = directory.empty() ? std::string() : folder;
-    return 0;
+    return std::nullopt;
 }
 
 // Straight to the system call: glibc 2.36's <sys/pidfd.h> declares pidfd_open
@@ -105,26 +108,26 @@ void SignalProgram(pid_t pid, int sig)
 
 } // namespace
 
-int ShellExecute(std::string_view program, std::string_view parameters,
-                 std::string_view directory, int /*showCommand: no twin for native windows*/)
+ShellResult ShellExecute(std::string_view program, std::string_view parameters,
+                         std::string_view directory, int /*showCommand: no twin for native windows*/)
 {
     Command cmd;
     LaunchProblem problem;
-    if (int rc = Prepare(program, parameters, directory, cmd, problem); rc != 0)
-        return rc;
+    if (auto rc = Prepare(program, parameters, directory, cmd, problem))
+        return *rc;
     return posix::Launch(cmd, true, nullptr);
 }
 
-int ShellExecuteProcess(std::string_view program, std::string_view parameters,
-                        std::string_view directory, int /*showCommand*/, Process& process)
+ShellResult ShellExecuteProcess(std::string_view program, std::string_view parameters,
+                                std::string_view directory, int /*showCommand*/, Process& process)
 {
     Command cmd;
     LaunchProblem problem;
-    if (int rc = Prepare(program, parameters, directory, cmd, problem); rc != 0)
-        return rc;
+    if (auto rc = Prepare(program, parameters, directory, cmd, problem))
+        return *rc;
     pid_t pid = -1;
-    int rc = posix::Launch(cmd, false, &pid);
-    if (rc <= 32)
+    const ShellResult rc = posix::Launch(cmd, false, &pid);
+    if (!IsStarted(rc))
         return rc;
     Process started;
     started.pid_ = pid;
@@ -134,13 +137,13 @@ int ShellExecuteProcess(std::string_view program, std::string_view parameters,
     return rc;
 }
 
-int ShellExecuteCaptured(std::string_view program, std::string_view parameters,
-                         std::string_view directory, int /*showCommand*/, Process& process,
-                         LaunchDetails& details)
+ShellResult ShellExecuteCaptured(std::string_view program, std::string_view parameters,
+                                 std::string_view directory, int /*showCommand*/, Process& process,
+                                 LaunchDetails& details)
 {
     Command cmd;
     details = LaunchDetails{};
-    const int prepared = Prepare(program, parameters, directory, cmd, details.problem);
+    const std::optional<ShellResult> prepared = Prepare(program, parameters, directory, cmd, details.problem);
     if (!cmd.argv.empty()) {
         details.commandLine = posix::CommandLineText(cmd.argv);
     } else {
@@ -149,12 +152,12 @@ int ShellExecuteCaptured(std::string_view program, std::string_view parameters,
             asked.emplace_back(AsCString(parameters));
         details.commandLine = posix::CommandLineText(asked);
     }
-    if (prepared != 0)
-        return prepared;
+    if (prepared)
+        return *prepared;
     pid_t pid = -1;
     int output = -1;
-    const int rc = posix::LaunchCaptured(cmd, &pid, &output);
-    if (rc <= 32)
+    const ShellResult rc = posix::LaunchCaptured(cmd, &pid, &output);
+    if (!IsStarted(rc))
         return rc;
     Process started;
     started.pid_ = pid;
@@ -167,7 +170,7 @@ int ShellExecuteCaptured(std::string_view program, std::string_view parameters,
 void PrepareToRun(std::string_view program)
 {
     std::string posixProgram;
-    if (posix::ResolveProgram(AsCString(program), std::string(), posixProgram) != 0)
+    if (posix::ResolveProgram(AsCString(program), std::string(), posixProgram))
         return;
     switch (ProgramFormatOfFile(posixProgram.c_str())) {
     case ProgramFormat::Windows32: PrepareWine(false); break;

@@ -89,7 +89,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings)
     Fail(reportFd, StageExec, errno);
 }
 
-int CodeFor(const Report& report, const Command& cmd)
+ShellResult CodeFor(const Report& report, const Command& cmd)
 {
     const int e = report.error;
     if (report.stage == StageFork)
@@ -143,7 +143,7 @@ void WaitFor(pid_t pid)
 // kDevNull: nowhere).
 constexpr int kDevNull = -2;
 
-int Start(const Command& cmd, bool detach, int stdoutFd, int stderrFd, pid_t* pid)
+ShellResult Start(const Command& cmd, bool detach, int stdoutFd, int stderrFd, pid_t* pid)
 {
     Prepared p;
     p.argv = Pointers(cmd.argv);
@@ -231,12 +231,12 @@ std::vector<std::string> EnvironmentWithDefault(const char* name, const char* va
     return env;
 }
 
-int Launch(const Command& cmd, bool detach, pid_t* pid)
+ShellResult Launch(const Command& cmd, bool detach, pid_t* pid)
 {
     return Start(cmd, detach, -1, -1, pid);
 }
 
-int LaunchQuiet(const Command& cmd)
+ShellResult LaunchQuiet(const Command& cmd)
 {
     return Start(cmd, true, kDevNull, kDevNull, nullptr);
 }
@@ -244,7 +244,7 @@ int LaunchQuiet(const Command& cmd)
 int RunQuiet(const Command& cmd, int timeoutMs)
 {
     pid_t pid = -1;
-    if (Start(cmd, false, kDevNull, kDevNull, &pid) <= 32)
+    if (!IsStarted(Start(cmd, false, kDevNull, kDevNull, &pid)))
         return -1;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -264,16 +264,16 @@ int RunQuiet(const Command& cmd, int timeoutMs)
     }
 }
 
-int LaunchCaptured(const Command& cmd, pid_t* pid, int* output)
+ShellResult LaunchCaptured(const Command& cmd, pid_t* pid, int* output)
 {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return shell::OutOfResources;
     // A larger pipe lets a talkative program run on between two reads of the window.
     fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
-    const int code = Start(cmd, false, out[1], out[1], pid);
+    const ShellResult code = Start(cmd, false, out[1], out[1], pid);
     close(out[1]);
-    if (code <= 32) {
+    if (!IsStarted(code)) {
         close(out[0]);
         return code;
     }
@@ -313,9 +313,9 @@ bool RunForOutput(const Command& cmd, int timeoutMs, std::string& output)
     if (pipe2(out, O_CLOEXEC) != 0)
         return false;
     pid_t pid = -1;
-    int code = Start(cmd, false, out[1], kDevNull, &pid);
+    const ShellResult code = Start(cmd, false, out[1], kDevNull, &pid);
     close(out[1]);
-    if (code <= 32) {
+    if (!IsStarted(code)) {
         close(out[0]);
         return false;
     }

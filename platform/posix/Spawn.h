@@ -2,6 +2,8 @@
 // Starting a prepared command: the fork/exec part of the ShellExecute stand-in.
 // Everything the child needs is built here in the parent, so the child runs only
 // async-signal-safe calls between fork and exec (the caller may be a threaded Qt process).
+#include "platform/Shell.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -23,14 +25,15 @@ std::vector<std::string> EnvironmentWithDefault(const char* name, const char* va
 
 // Starts `cmd` in a session of its own (setsid), stdin on /dev/null, signals reset,
 // inherited descriptors closed. Returns the shell's code: shell::Started, or the code
-// of why the child could not enter its folder or exec (2, 3, 5, 31; 0 when out of
-// resources). With `detach` the program is started through an intermediate child that
+// of why the child could not enter its folder or exec (shell::FileNotFound,
+// shell::PathNotFound, shell::AccessDenied, shell::NoAssociation; shell::OutOfResources
+// when out of resources). With `detach` the program is started through an intermediate child that
 // exits at once (no zombie is left and the program is reparented); otherwise its pid
 // is stored in `pid`.
-int Launch(const Command& cmd, bool detach, pid_t* pid);
+ShellResult Launch(const Command& cmd, bool detach, pid_t* pid);
 
 // The same, detached, with its output (standard output and error) going nowhere.
-int LaunchQuiet(const Command& cmd);
+ShellResult LaunchQuiet(const Command& cmd);
 
 // Runs `cmd` with its output going nowhere and waits for its end, at most `timeoutMs`
 // (its session is killed then). Returns its exit code, or -1.
@@ -39,7 +42,7 @@ int RunQuiet(const Command& cmd, int timeoutMs);
 // Starts `cmd` (not detached; its pid in `pid`) with its standard output and error both
 // going, in the order written, into one pipe whose non-blocking read end is stored in
 // `output` (the caller closes it). Same result codes as Launch.
-int LaunchCaptured(const Command& cmd, pid_t* pid, int* output);
+ShellResult LaunchCaptured(const Command& cmd, pid_t* pid, int* output);
 
 // The command as a line the user can read and paste into a terminal: arguments with
 // blanks or shell characters are single-quoted.

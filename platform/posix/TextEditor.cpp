@@ -107,7 +107,7 @@ std::string FindDesktopFile(std::string_view id)
     return {};
 }
 
-int TextEditorCommand(std::string_view document, Command& cmd)
+std::optional<ShellResult> TextEditorCommand(std::string_view document, Command& cmd)
 {
     const std::string doc = SafeDocument(document);
     cmd.env = CurrentEnvironment();
@@ -117,23 +117,23 @@ int TextEditorCommand(std::string_view document, Command& cmd)
         std::string desktopFile = gio.empty() ? std::string() : FindDesktopFile(id);
         if (!desktopFile.empty()) {
             Use(cmd, gio, {gio, "launch", desktopFile}, doc);
-            return 0;
+            return std::nullopt;
         }
         if (std::string gtkLaunch = FindTool("gtk-launch"); !gtkLaunch.empty()) {
             Use(cmd, gtkLaunch, {gtkLaunch, id}, doc);
-            return 0;
+            return std::nullopt;
         }
     }
     for (std::string_view editor : EditorCandidates()) {
         if (std::string path = FindTool(editor); !path.empty()) {
             Use(cmd, path, {path}, doc);
-            return 0;
+            return std::nullopt;
         }
     }
     if (std::string wine = FindTool("wine"); !wine.empty()) {
         Use(cmd, wine, {wine, "notepad"}, doc);
         cmd.env = EnvironmentWithDefault("WINEDEBUG", "-all");
-        return 0;
+        return std::nullopt;
     }
     return shell::FileNotFound;
 }

@@ -2,6 +2,7 @@
 // "Notepad.exe" on this system: the desktop's plain-text editor.
 #include "platform/posix/Spawn.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,8 @@ std::string FindDesktopFile(std::string_view id);
 
 // The command that opens `document` (as the user passed it, may be empty) in the
 // editor: the desktop default through `gio launch` (or `gtk-launch`), else the first
-// editor of EditorCandidates() on $PATH, else `wine notepad`. Returns 0, or
+// editor of EditorCandidates() on $PATH, else `wine notepad`. Returns nothing, or
 // shell::FileNotFound when there is none. cmd.directory is left to the caller.
-int TextEditorCommand(std::string_view document, Command& cmd);
+std::optional<ShellResult> TextEditorCommand(std::string_view document, Command& cmd);
 
 } // namespace platform::posix

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-int WinErrorFromErrno(int e)
+WinError WinErrorFromErrno(int e)
 {
     switch (e) {
     case 0: return err::Success;
@@ -34,20 +34,25 @@ int WinErrorFromErrno(int e)
     case ENODEV:
     case ENOMEDIUM: return err::NotReady;
     case EILSEQ: return err::InvalidName;
-    default: return err::GenFailure;
+    default: return static_cast<WinError>(failures::OwnCodeBit | e);
     }
+}
+
+int PosixErrnoOf(WinError code)
+{
+    return failures::IsOwnCode(code) ? static_cast<int>(code) & ~failures::OwnCodeBit : 0;
 }
 
 namespace posix {
 
-int PathError(const std::string& posixPath, int e)
+WinError PathError(const std::string& posixPath, int e)
 {
     if (e == ENOENT)
         return MissingPathError(posixPath);
     return WinErrorFromErrno(e);
 }
 
-int FolderError(const std::string& posixPath, int e)
+WinError FolderError(const std::string& posixPath, int e)
 {
     if (e == ENOTDIR) {
         std::string path = posixPath;

@@ -3,7 +3,7 @@
 #include "controls/models/FileListModel.h"
 #include "platform/Paths.h"
 #include "support/TempDrives.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include "CountingListener.h"
 
@@ -105,15 +105,15 @@ TEST_F(DirectoryModelTest, FolderThatCannotBeEnteredChangesNothing)
 {
     static const struct {
         const char* path;
-        int code;
+        platform::WinError code;
         const char* message;
     } cases[] = {
-        {"C:\\Scn\\Missing", 2, "Fichier introuvable"},
-        {"C:\\Missing\\Deeper", 3, "Nom de fichier incorrect"},
-        {"C:\\Scn\\file.txt", 267, "Erreur E/S 267"},
-        {"E:\\", 21, "Erreur E/S 21"},
-        {"\\\\server\\share", 123, "Erreur E/S 123"},
-        {"Q:\\", 3, "Nom de fichier incorrect"},
+        {"C:\\Scn\\Missing", platform::err::FileNotFound, "Fichier introuvable"},
+        {"C:\\Missing\\Deeper", platform::err::PathNotFound, "Nom de fichier incorrect"},
+        {"C:\\Scn\\file.txt", platform::err::Directory, "Erreur E/S 267"},
+        {"E:\\", platform::err::NotReady, "Erreur E/S 21"},
+        {"\\\\server\\share", platform::err::InvalidName, "Erreur E/S 123"},
+        {"Q:\\", platform::err::PathNotFound, "Nom de fichier incorrect"},
     };
     for (const auto& c : cases) {
         DirectoryModel list;
@@ -124,7 +124,7 @@ TEST_F(DirectoryModelTest, FolderThatCannotBeEnteredChangesNothing)
         try {
             list.SetDirectory(c.path);
             ADD_FAILURE() << c.path << " was entered";
-        } catch (const workspace::EchecDossier& e) {
+        } catch (const failures::EchecDossier& e) {
             EXPECT_EQ(e.Code(), c.code) << c.path;
             EXPECT_STREQ(e.what(), c.message) << c.path;
         }
@@ -160,7 +160,7 @@ TEST_F(DirectoryModelTest, DeletedFolder)
     list.SetDirectory(list.PathOf(list.CurrentRow() - 1));
     EXPECT_EQ(list.Directory(), "C:\\Scn\\Src");
     EXPECT_EQ(list.Count(), 5);   // C:\, Scn, Src, Alpha, beta
-    EXPECT_THROW(list.SetDirectory("C:\\Scn\\Src\\gamma"), workspace::EchecDossier);
+    EXPECT_THROW(list.SetDirectory("C:\\Scn\\Src\\gamma"), failures::EchecDossier);
 }
 
 TEST_F(DirectoryModelTest, MoveCarriesDriveBoxAndFileList)

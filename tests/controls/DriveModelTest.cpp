@@ -2,7 +2,7 @@
 #include "controls/models/DriveModel.h"
 #include "platform/Paths.h"
 #include "support/TempDrives.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include "CountingListener.h"
 
@@ -104,8 +104,12 @@ TEST_F(DriveModelTest, DriveThatCannotBeEnteredLeavesTheListWhereItWas)
 {
     static const struct {
         char letter;
-        int code;
-    } cases[] = {{'e', 21}, {'q', 3}, {'1', 123}, {'\\', 123}, {'\xc3', 123}};
+        platform::WinError code;
+    } cases[] = {{'e', platform::err::NotReady},
+                 {'q', platform::err::PathNotFound},
+                 {'1', platform::err::InvalidName},
+                 {'\\', platform::err::InvalidName},
+                 {'\xc3', platform::err::InvalidName}};
     for (const auto& c : cases) {
         DirectoryModel list;
         DriveModel box;
@@ -114,7 +118,7 @@ TEST_F(DriveModelTest, DriveThatCannotBeEnteredLeavesTheListWhereItWas)
         try {
             box.SetDrive(c.letter);
             ADD_FAILURE() << c.letter << " was entered";
-        } catch (const workspace::EchecDossier& e) {
+        } catch (const failures::EchecDossier& e) {
             EXPECT_EQ(e.Code(), c.code) << c.letter;
         }
         EXPECT_EQ(box.Drive(), 'C') << c.letter;
@@ -126,8 +130,8 @@ TEST_F(DriveModelTest, DriveThatCannotBeEnteredLeavesTheListWhereItWas)
 TEST_F(DriveModelTest, WithoutFolderListStillRefusesBadDrives)
 {
     DriveModel box;
-    EXPECT_THROW(box.SetDrive('e'), workspace::EchecDossier);
-    EXPECT_THROW(box.SetDrive('q'), workspace::EchecDossier);
+    EXPECT_THROW(box.SetDrive('e'), failures::EchecDossier);
+    EXPECT_THROW(box.SetDrive('q'), failures::EchecDossier);
     box.SetDrive('d');
     EXPECT_EQ(box.Drive(), 'D');
 }

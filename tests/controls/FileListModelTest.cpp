@@ -3,7 +3,7 @@
 #include "controls/models/FileListModel.h"
 #include "controls/models/FileType.h"
 #include "support/TempDrives.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include "CountingListener.h"
 
@@ -83,21 +83,21 @@ TEST_F(FileListModelTest, MissingFileFailsBeforeAnythingChanges)
     drives.WriteFile("C:\\Scn\\afile", "x");
     static const struct {
         const char* path;
-        int code;
+        platform::WinError code;
         const char* message;
     } cases[] = {
-        {"C:\\Scn\\Src\\Gone.xml", 2, "Fichier introuvable"},
-        {"C:\\Scn\\Gone\\Tower.xml", 2, "Fichier introuvable"},
-        {"C:\\Gone\\Deeper\\Tower.xml", 3, "Nom de fichier incorrect"},
-        {"C:\\Scn\\Src", 2, "Fichier introuvable"},   // a folder is not a file
-        {"C:\\Scn\\afile\\Tower.xml", 3, "Nom de fichier incorrect"},
-        {"\\\\server\\share\\Tower.xml", 123, "Erreur E/S 123"},
+        {"C:\\Scn\\Src\\Gone.xml", platform::err::FileNotFound, "Fichier introuvable"},
+        {"C:\\Scn\\Gone\\Tower.xml", platform::err::FileNotFound, "Fichier introuvable"},
+        {"C:\\Gone\\Deeper\\Tower.xml", platform::err::PathNotFound, "Nom de fichier incorrect"},
+        {"C:\\Scn\\Src", platform::err::FileNotFound, "Fichier introuvable"},   // a folder is not a file
+        {"C:\\Scn\\afile\\Tower.xml", platform::err::PathNotFound, "Nom de fichier incorrect"},
+        {"\\\\server\\share\\Tower.xml", platform::err::InvalidName, "Erreur E/S 123"},
     };
     for (const auto& c : cases) {
         try {
             files.SetFileName(c.path);
             ADD_FAILURE() << c.path << " was found";
-        } catch (const workspace::EchecDossier& e) {
+        } catch (const failures::EchecDossier& e) {
             EXPECT_EQ(e.Code(), c.code) << c.path;
             EXPECT_STREQ(e.what(), c.message) << c.path;
         }
@@ -112,7 +112,7 @@ TEST_F(FileListModelTest, DeletedRememberedFileKeepsTheFolderListWhereItWas)
 {
     files.SetFileName("C:\\Scn\\Other\\Hangar.xml");
     std::filesystem::remove(drives.Posix("C:\\Scn\\Src\\Tower.xml"));
-    EXPECT_THROW(files.SetFileName("C:\\Scn\\Src\\Tower.xml"), workspace::EchecDossier);
+    EXPECT_THROW(files.SetFileName("C:\\Scn\\Src\\Tower.xml"), failures::EchecDossier);
     EXPECT_EQ(list.Directory(), "C:\\Scn\\Other");
     EXPECT_EQ(files.FileName(), "C:\\Scn\\Other\\Hangar.xml");
 }
@@ -169,7 +169,7 @@ TEST(FileListModelAlone, UnreadableFolderListsNothing)
     files.SetDirectory("C:\\Missing");
     EXPECT_EQ(files.Count(), 0);
     EXPECT_EQ(files.Directory(), "C:\\Missing");
-    EXPECT_THROW(files.SetDirectory("\\\\server\\share"), workspace::EchecDossier);
+    EXPECT_THROW(files.SetDirectory("\\\\server\\share"), failures::EchecDossier);
     EXPECT_EQ(files.Directory(), "C:\\Missing");
 }
 

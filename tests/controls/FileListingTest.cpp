@@ -131,7 +131,7 @@ protected:
     std::vector<std::string> Texts(std::string_view mask, std::uint32_t fileType)
     {
         std::vector<platform::FindData> entries;
-        EXPECT_EQ(ReadListing("C:\\Src", SplitMask(mask), fileType, entries), 0);
+        EXPECT_EQ(ReadListing("C:\\Src", SplitMask(mask), fileType, entries), platform::err::Success);
         std::vector<std::string> texts;
         for (const platform::FindData& e : entries)
             texts.push_back(e.name);
@@ -174,7 +174,7 @@ TEST_F(ListingOnDisk, GlyphsOnEntries)
 {
     std::vector<platform::FindData> entries;
     ASSERT_EQ(ReadListing("C:\\Src", SplitMask("*.exe;*.xml;Plain"),
-                          FileType::Directory | FileType::Normal, entries), 0);
+                          FileType::Directory | FileType::Normal, entries), platform::err::Success);
     ASSERT_EQ(entries.size(), 7u);
     auto glyph = [&entries](std::size_t i) { return GlyphFor(entries[i].name, entries[i].attributes); };
     EXPECT_EQ(entries[0].name, "[Plain]");
@@ -188,9 +188,9 @@ TEST_F(ListingOnDisk, GlyphsOnEntries)
 TEST_F(ListingOnDisk, FolderThatCannotBeReadGivesItsCode)
 {
     std::vector<platform::FindData> entries{{"stale", attr::Archive}};
-    EXPECT_NE(ReadListing("C:\\Missing", {"*.*"}, FileType::Normal, entries), 0);
+    EXPECT_NE(ReadListing("C:\\Missing", {"*.*"}, FileType::Normal, entries), platform::err::Success);
     EXPECT_TRUE(entries.empty());
-    EXPECT_NE(ReadListing("C:\\Src\\tower.xml", {"*.*"}, FileType::Normal, entries), 0);
+    EXPECT_NE(ReadListing("C:\\Src\\tower.xml", {"*.*"}, FileType::Normal, entries), platform::err::Success);
     EXPECT_TRUE(entries.empty());
 }
 

@@ -147,7 +147,7 @@ TEST_F(FolderRefreshTest, FolderGoneShowsNothing)
     FolderRefresh refresh = list.RefreshRequest();
     fs::remove_all(drives.Posix("C:\\Scn"));
     ReadRefresh(refresh);
-    EXPECT_NE(refresh.code, 0);
+    EXPECT_NE(refresh.code, platform::err::Success);
     EXPECT_TRUE(list.Refresh(refresh));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"C:\\", "Scn"}));
     EXPECT_TRUE(Files().empty());

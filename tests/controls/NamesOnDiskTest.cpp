@@ -4,7 +4,7 @@
 #include "controls/models/FileListModel.h"
 #include "controls/models/FileType.h"
 #include "support/TempDrives.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,8 @@ TEST_F(NamesOnDiskTest, FileListShowsThemAndRefusesChoosingThem)
         try {
             files.SelectedByUser(row);
             ADD_FAILURE() << name << " was taken";
-        } catch (const workspace::EchecNom& e) {
-            EXPECT_EQ(e.Code(), 123);
+        } catch (const failures::EchecNom& e) {
+            EXPECT_EQ(e.Code(), platform::err::InvalidName);
             const std::string message = e.what();
             EXPECT_NE(message.find("renommez-le"), std::string::npos) << message;
         }
@@ -84,13 +84,13 @@ TEST_F(NamesOnDiskTest, MessagesNameTheEntryReadably)
     try {
         files.SelectedByUser(files.Find("caf\xE9.xml"));
         FAIL();
-    } catch (const workspace::EchecNom& e) {
+    } catch (const failures::EchecNom& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Le nom « caf\xC3\xA9.xml » n'est pas écrit en UTF-8", 0), 0u) << e.what();
     }
     try {
         files.SelectedByUser(files.Find("q?.xml"));
         FAIL();
-    } catch (const workspace::EchecNom& e) {
+    } catch (const failures::EchecNom& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Le nom « q?.xml » ne peut pas figurer dans un chemin Windows", 0), 0u)
             << e.what();
     }
@@ -101,7 +101,7 @@ TEST_F(NamesOnDiskTest, FolderListShowsThemAndRefusesEnteringThem)
     for (const std::string name : {"a\\b", "vieux\xE9"}) {
         const int row = FolderRow(name);
         ASSERT_GE(row, 0) << name << " is listed";
-        EXPECT_THROW(list.OpenRow(row), workspace::EchecNom) << name;
+        EXPECT_THROW(list.OpenRow(row), failures::EchecNom) << name;
         EXPECT_EQ(list.Directory(), "C:\\Src") << name;
         EXPECT_EQ(files.Directory(), "C:\\Src") << name;
     }

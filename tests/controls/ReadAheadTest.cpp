@@ -129,7 +129,7 @@ TEST_F(ReadAheadTest, AFolderListAloneTakesTheSubFolders)
     DirectoryModel folders;
     FolderRefresh request = RequestFolder("C:\\Src");
     ASSERT_TRUE(TakeReadAhead(request));
-    EXPECT_EQ(request.code, 0);
+    EXPECT_EQ(request.code, platform::err::Success);
     EXPECT_TRUE(request.files.empty());   // no file list asked for them
     EXPECT_TRUE(request.subFolders == Texts{"Sub"} || request.subFolders == (Texts{"Sub", "Sub2"}));
     EXPECT_FALSE(TakeReadAhead(request)) << "taken twice";
@@ -139,7 +139,7 @@ TEST_F(ReadAheadTest, AFolderThatCannotBeReadGivesItsCodeAsADirectReadWould)
 {
     FolderRefresh direct = RequestFolderAndFiles("C:\\Missing", "*.xml", Sources);
     ReadRefresh(direct);
-    ASSERT_NE(direct.code, 0);
+    ASSERT_NE(direct.code, platform::err::Success);
     ReadAhead(RequestFolderAndFiles("C:\\Missing", "*.xml", Sources));
     FolderRefresh request = RequestFolderAndFiles("C:\\Missing", "*.xml", Sources);
     ASSERT_TRUE(TakeReadAhead(request));

@@ -3,7 +3,7 @@
 #include "controls/widgets/TFileListBox.h"
 #include "platform/Paths.h"
 #include "support/TempDrives.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 
 #include "../controls/ReadCount.h"
 
@@ -310,7 +310,7 @@ TEST_F(PickersTest, DriveBoxListsAndFollows)
     EXPECT_EQ(box->currentIndex(), 1);
     box->SetDrive('c');
     EXPECT_EQ(dirs->Directory(), "C:\\Scn\\Src");
-    EXPECT_THROW(box->SetDrive('e'), workspace::EchecDossier);
+    EXPECT_THROW(box->SetDrive('e'), failures::EchecDossier);
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(dirs->Directory(), "C:\\Scn\\Src");
 }

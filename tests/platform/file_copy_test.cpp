@@ -5,6 +5,7 @@
 #include "support/FaultyIo.h"
 #include "support/TempDrives.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,16 +55,16 @@ std::vector<std::string> Names(const fs::path& folder)
 // the replacement committed only when the copy says Done.
 struct Outcome {
     CopyResult result = CopyResult::Done;
-    int sourceError = 0;
-    int destinationError = 0;
-    int commit = 0;
+    WinError sourceError = err::Success;
+    WinError destinationError = err::Success;
+    WinError commit = err::Success;
 };
 
 Outcome Copy(const std::string& source, const std::string& destination, CopyMethod method)
 {
     File in, out;
-    EXPECT_EQ(OpenForSharedRead(source, in), 0) << source;
-    EXPECT_EQ(CreateReplacement(destination, out), 0) << destination;
+    EXPECT_EQ(OpenForSharedRead(source, in), err::Success) << source;
+    EXPECT_EQ(CreateReplacement(destination, out), err::Success) << destination;
     Outcome o;
     o.result = CopyFileData(in, out, method);
     o.sourceError = in.LastError();
@@ -88,7 +89,7 @@ TEST_F(FileCopyTest, EveryByteByEachWay)
             drives.WriteFile("D:\\s.bin", Bytes(size + 4096, 3));   // larger, to be replaced
             const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
             EXPECT_EQ(o.result, CopyResult::Done) << m.name << " " << size;
-            EXPECT_EQ(o.commit, 0) << m.name << " " << size;
+            EXPECT_EQ(o.commit, err::Success) << m.name << " " << size;
             const std::string copy = drives.ReadFile("D:\\s.bin");
             EXPECT_EQ(copy.size(), size) << m.name;
             EXPECT_TRUE(copy == content) << m.name << ": content differs at size " << size;
@@ -103,14 +104,14 @@ TEST_F(FileCopyTest, CarriesOnFromWhereEachHandleStands)
     drives.WriteFile("C:\\s.bin", content);
     for (const auto& m : Methods) {
         File in, out;
-        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), 0);
-        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), err::Success);
+        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), err::Success);
         char skipped[1000];
         ASSERT_EQ(in.Read(skipped, sizeof skipped), 1000);
         ASSERT_EQ(out.Write("head", 4), 4);
         EXPECT_EQ(CopyFileData(in, out, m.method), CopyResult::Done) << m.name;
         EXPECT_EQ(out.Write("tail", 4), 4) << m.name;
-        ASSERT_EQ(out.Commit(), 0) << m.name;
+        ASSERT_EQ(out.Commit(), err::Success) << m.name;
         EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == "head" + content.substr(1000) + "tail") << m.name;
         EXPECT_EQ(in.Read(skipped, sizeof skipped), 0) << m.name << ": the source is at its end";
     }
@@ -153,7 +154,7 @@ TEST_F(FileCopyTest, KernelCopiesThatAreRefusedFallBack)
                 io.Fail(FaultyIo::Call::SendFile, c.sendFile);
             const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
             EXPECT_EQ(o.result, CopyResult::Done) << c.why << ", " << m.name;
-            EXPECT_EQ(o.commit, 0) << c.why << ", " << m.name;
+            EXPECT_EQ(o.commit, err::Success) << c.why << ", " << m.name;
             EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == large) << c.why << ", " << m.name;
         }
     }
@@ -168,9 +169,11 @@ TEST_F(FileCopyTest, AReadFailureIsTheSourcesAndPutsNothingInPlace)
         // Reading /proc/self/mem where nothing is mapped fails with an I/O error.
         const Outcome o = Copy("P:\\self\\mem", "D:\\mem", m.method);
         EXPECT_EQ(o.result, CopyResult::ReadFailed) << m.name;
-        EXPECT_EQ(o.sourceError, err::GenFailure) << m.name;
-        EXPECT_EQ(o.destinationError, err::GenFailure) << m.name;
-        EXPECT_EQ(o.commit, err::GenFailure) << m.name;
+        // EIO has no Windows twin: it is kept, and reported as the general failure.
+        EXPECT_EQ(PosixErrnoOf(o.sourceError), EIO) << m.name;
+        EXPECT_EQ(failures::AsWindowsReports(o.sourceError), err::GenFailure) << m.name;
+        EXPECT_EQ(o.destinationError, o.sourceError) << m.name;
+        EXPECT_EQ(o.commit, o.sourceError) << m.name;
         EXPECT_EQ(drives.ReadFile("D:\\mem"), "earlier") << m.name;
         EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"mem"}) << m.name;
     }
@@ -180,7 +183,7 @@ TEST_F(FileCopyTest, AReadFailureIsTheSourcesAndPutsNothingInPlace)
 // source's, with the code of the system's error, and nothing replaces the earlier file.
 TEST_F(FileCopyTest, AFailingSourceDiskPutsNothingInPlace)
 {
-    static const struct { int error; int code; } cases[] = {
+    static const struct { int error; WinError code; } cases[] = {
         {EIO, err::GenFailure},
         {ENXIO, err::NotReady},   // the medium taken out during the copy
     };
@@ -192,8 +195,8 @@ TEST_F(FileCopyTest, AFailingSourceDiskPutsNothingInPlace)
             io.Fail(FaultyIo::Call::Read, c.error, drives.Root('c'));
             const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
             EXPECT_EQ(o.result, CopyResult::ReadFailed) << c.error << " " << m.name;
-            EXPECT_EQ(o.sourceError, c.code) << c.error << " " << m.name;
-            EXPECT_EQ(o.commit, c.code) << c.error << " " << m.name;
+            EXPECT_EQ(failures::AsWindowsReports(o.sourceError), c.code) << c.error << " " << m.name;
+            EXPECT_EQ(failures::AsWindowsReports(o.commit), c.code) << c.error << " " << m.name;
             EXPECT_EQ(drives.ReadFile("D:\\s.bin"), "earlier") << c.error << " " << m.name;
             EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"}) << c.error << " " << m.name;
         }
@@ -223,8 +226,8 @@ TEST_F(FileCopyTest, ASourceThatChangesAfterOpeningIsAReadFailure)
             drives.WriteFile("C:\\s.bin", content);
             drives.WriteFile("D:\\s.bin", "earlier");
             File in, out;
-            ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), 0);
-            ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+            ASSERT_EQ(OpenForSharedRead("C:\\s.bin", in), err::Success);
+            ASSERT_EQ(CreateReplacement("D:\\s.bin", out), err::Success);
             change.change(drives.Root('c') / "s.bin", content);
             EXPECT_EQ(CopyFileData(in, out, m.method), CopyResult::ReadFailed) << m.name << ", " << change.name;
             EXPECT_EQ(in.LastError(), err::ReadFault) << m.name << ", " << change.name;
@@ -250,7 +253,7 @@ TEST_F(FileCopyTest, AFullDiskIsTheDestinationsAndKeepsTheEarlierFile)
             io.Full(drives.Root('d') / "Small", 400 * 1024 + 1);
             const Outcome o = Copy(source, "D:\\Small\\x.bgl", m.method);
             EXPECT_EQ(o.result, CopyResult::WriteFailed) << source << " " << m.name;
-            EXPECT_EQ(o.sourceError, 0) << source << " " << m.name;
+            EXPECT_EQ(o.sourceError, err::Success) << source << " " << m.name;
             EXPECT_EQ(o.destinationError, err::DiskFull) << source << " " << m.name;
             EXPECT_EQ(o.commit, err::DiskFull) << source << " " << m.name;
             EXPECT_EQ(drives.ReadFile("D:\\Small\\x.bgl"), "earlier") << source << " " << m.name;
@@ -278,12 +281,12 @@ TEST_F(FileCopyTest, FailuresPuttingTheCopyInPlaceKeepTheEarlierFile)
         io.Fail(c.call, c.error, drives.Root('d'));
         const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best);
         EXPECT_EQ(o.result, CopyResult::Done) << c.why;
-        EXPECT_EQ(o.commit, c.code) << c.why;
+        EXPECT_EQ(failures::AsWindowsReports(o.commit), c.code) << c.why;
         EXPECT_EQ(drives.ReadFile("D:\\s.bin"), "earlier") << c.why;
         EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"}) << c.why;
     }
     FaultyIo io;
-    EXPECT_EQ(Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best).commit, 0);
+    EXPECT_EQ(Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best).commit, err::Success);
     EXPECT_EQ(io.Count(FaultyIo::Call::Sync), 0);
     EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == Bytes(100000, 8));
 }
@@ -293,14 +296,14 @@ TEST_F(FileCopyTest, AClosedHandleFailsItsSide)
     drives.WriteFile("C:\\s.bin", "content");
     for (const auto& m : Methods) {
         File open, closed, out;
-        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", open), 0);
-        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), 0);
+        ASSERT_EQ(OpenForSharedRead("C:\\s.bin", open), err::Success);
+        ASSERT_EQ(CreateReplacement("D:\\s.bin", out), err::Success);
         EXPECT_EQ(CopyFileData(closed, out, m.method), CopyResult::ReadFailed) << m.name;
         EXPECT_EQ(closed.LastError(), err::InvalidParameter) << m.name;
         EXPECT_EQ(out.Commit(), err::InvalidParameter) << m.name;
         EXPECT_EQ(CopyFileData(open, closed, m.method), CopyResult::WriteFailed) << m.name;
         EXPECT_EQ(closed.LastError(), err::InvalidParameter) << m.name;
-        EXPECT_EQ(open.LastError(), 0) << m.name;
+        EXPECT_EQ(open.LastError(), err::Success) << m.name;
     }
     EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{});
 }

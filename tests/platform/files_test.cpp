@@ -95,14 +95,14 @@ TEST_F(FilesTest, Attributes)
     MakeReadOnly("C:\\Scn\\Locked.bgl");
     fs::create_directories(drives.Base() / ".dotted");
     fs::create_symlink(drives.Base() / ".dotted", drives.Base() / "prefix" / "dosdevices" / "f:");
-    static const struct { const char* path; std::uint32_t attributes; int error; } cases[] = {
-        {"C:\\Scn", attr::Directory, 0},
-        {"F:\\", attr::Directory, 0},                   // a root is never hidden
-        {"C:\\", attr::Directory, 0},
-        {"c:\\scn\\src\\TOWER.xml", attr::Archive, 0},
-        {"C:\\Scn\\.hidden", attr::Archive | attr::Hidden, 0},
-        {"C:\\Scn\\.cache\\", attr::Directory | attr::Hidden, 0},
-        {"C:\\Scn\\Locked.bgl", attr::Archive | attr::ReadOnly, 0},
+    static const struct { const char* path; std::uint32_t attributes; WinError error; } cases[] = {
+        {"C:\\Scn", attr::Directory, err::Success},
+        {"F:\\", attr::Directory, err::Success},                   // a root is never hidden
+        {"C:\\", attr::Directory, err::Success},
+        {"c:\\scn\\src\\TOWER.xml", attr::Archive, err::Success},
+        {"C:\\Scn\\.hidden", attr::Archive | attr::Hidden, err::Success},
+        {"C:\\Scn\\.cache\\", attr::Directory | attr::Hidden, err::Success},
+        {"C:\\Scn\\Locked.bgl", attr::Archive | attr::ReadOnly, err::Success},
         {"C:\\Scn\\Missing.xml", attr::Invalid, err::FileNotFound},
         {"C:\\Missing\\x.xml", attr::Invalid, err::PathNotFound},
         {"C:\\Scn\\Src\\Tower.xml\\x", attr::Invalid, err::PathNotFound},
@@ -111,7 +111,7 @@ TEST_F(FilesTest, Attributes)
         {"C:\\a|b", attr::Invalid, err::InvalidName},
     };
     for (const auto& c : cases) {
-        int error = -1;
+        WinError error = static_cast<WinError>(-1);
         EXPECT_EQ(GetFileAttributes(c.path, &error), c.attributes) << c.path;
         EXPECT_EQ(error, c.error) << c.path;
     }
@@ -155,9 +155,9 @@ TEST_F(FilesTest, WriteTimeToTheNanosecond)
 
 TEST_F(FilesTest, CreatingFolders)
 {
-    static const struct { const char* path; int code; } cases[] = {
-        {"C:\\Scn\\New", 0},
-        {"C:\\Scn\\Trailing\\", 0},
+    static const struct { const char* path; WinError code; } cases[] = {
+        {"C:\\Scn\\New", err::Success},
+        {"C:\\Scn\\Trailing\\", err::Success},
         {"C:\\Scn\\Src", err::AlreadyExists},
         {"C:\\SCN\\SRC", err::AlreadyExists},            // same folder, other case
         {"C:\\Scn\\Src\\Tower.xml", err::AlreadyExists},  // a file of that name
@@ -196,12 +196,12 @@ TEST_F(FilesTest, ListingAFolder)
     };
     const std::uint32_t A = attr::Archive, D = attr::Directory, H = attr::Hidden, R = attr::ReadOnly;
     std::vector<FindData> entries{{"stale", 0}};
-    ASSERT_EQ(FindFiles("c:\\list", entries), 0);
+    ASSERT_EQ(FindFiles("c:\\list", entries), err::Success);
     using Row = std::pair<std::string, std::uint32_t>;
     EXPECT_EQ(sorted(entries), (std::vector<Row>{{".hdir", D | H}, {".hidden", A | H}, {"B.XML", A},
                                                  {"Broken", A}, {"Locked.bgl", A}, {"Sub", D},
                                                  {"ToSub", D}, {"a.xml", A}}));
-    ASSERT_EQ(FindFiles("C:\\List\\", entries, attr::Directory | attr::Hidden | attr::ReadOnly), 0);
+    ASSERT_EQ(FindFiles("C:\\List\\", entries, attr::Directory | attr::Hidden | attr::ReadOnly), err::Success);
     EXPECT_EQ(sorted(entries), (std::vector<Row>{{".hdir", D | H}, {".hidden", A | H}, {"B.XML", A},
                                                  {"Broken", A}, {"Locked.bgl", A | R}, {"Sub", D},
                                                  {"ToSub", D}, {"a.xml", A}}));
@@ -209,7 +209,7 @@ TEST_F(FilesTest, ListingAFolder)
 
 TEST_F(FilesTest, ListingFailures)
 {
-    static const struct { const char* path; int code; } cases[] = {
+    static const struct { const char* path; WinError code; } cases[] = {
         {"C:\\Scn\\Missing", err::FileNotFound},
         {"C:\\Missing\\Deeper", err::PathNotFound},
         {"C:\\Scn\\Src\\Tower.xml", err::Directory},
@@ -238,13 +238,13 @@ std::string ReadAllFrom(File& f)
 TEST_F(FilesTest, OpeningASource)
 {
     File f;
-    ASSERT_EQ(OpenForSharedRead("c:\\scn\\src\\tower.XML", f), 0);
+    ASSERT_EQ(OpenForSharedRead("c:\\scn\\src\\tower.XML", f), err::Success);
     EXPECT_EQ(ReadAllFrom(f), "<scenery/>");
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(f.Close(), err::Success);
     EXPECT_FALSE(f.IsOpen());
 
     ASSERT_EQ(::mkfifo(drives.Posix("C:\\Scn\\Pipe").c_str(), 0666), 0);
-    static const struct { const char* path; int code; } cases[] = {
+    static const struct { const char* path; WinError code; } cases[] = {
         {"C:\\Scn\\Src", err::AccessDenied},
         {"C:\\Scn\\Src\\", err::AccessDenied},
         {"C:\\Scn\\Pipe", err::AccessDenied},   // never waits for a writer
@@ -297,7 +297,7 @@ TEST_F(FilesTest, ASourceOpenForWritingIsRefused)
 
     // Once the writers are gone it opens, and a reader elsewhere does not stand in the way.
     const int reader = ::open(posix.c_str(), O_RDONLY);
-    EXPECT_EQ(OpenForSharedRead("C:\\Scn\\Src\\Tower.xml", f), 0);
+    EXPECT_EQ(OpenForSharedRead("C:\\Scn\\Src\\Tower.xml", f), err::Success);
     EXPECT_EQ(ReadAllFrom(f), "<scenery/>");
     ::close(reader);
 }
@@ -306,15 +306,15 @@ TEST_F(FilesTest, CreateAlwaysEmptiesInPlace)
 {
     drives.WriteFile("C:\\Scn\\Tower.bgl", "a much longer earlier content");
     File f;
-    ASSERT_EQ(CreateAlways("c:\\scn\\TOWER.BGL", f), 0);
+    ASSERT_EQ(CreateAlways("c:\\scn\\TOWER.BGL", f), err::Success);
     EXPECT_EQ(f.Write("new", 3), 3);
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(f.Close(), err::Success);
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Tower.bgl"), "new");
     EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Src", "Tower.bgl"}));
 
     drives.WriteFile("C:\\Scn\\Locked.bgl", "keep");
     MakeReadOnly("C:\\Scn\\Locked.bgl");
-    static const struct { const char* path; int code; } cases[] = {
+    static const struct { const char* path; WinError code; } cases[] = {
         {"C:\\Scn\\Src", err::AccessDenied},
         {"C:\\Scn\\Locked.bgl", err::AccessDenied},
         {"C:\\Scn\\Missing\\x.bgl", err::PathNotFound},
@@ -335,21 +335,21 @@ TEST_F(FilesTest, ReplacementPutInPlaceOnCommit)
     drives.WriteFile("C:\\Scn\\Tower.bgl", "a much longer earlier content");
     fs::permissions(drives.Posix("C:\\Scn\\Tower.bgl"), fs::perms::owner_read | fs::perms::owner_write);
     File f;
-    ASSERT_EQ(CreateReplacement("c:\\scn\\tower.BGL", f), 0);
+    ASSERT_EQ(CreateReplacement("c:\\scn\\tower.BGL", f), err::Success);
     EXPECT_EQ(f.Write("new", 3), 3);
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Tower.bgl"), "a much longer earlier content");
     File moved(std::move(f));
     EXPECT_FALSE(f.IsOpen());
-    EXPECT_EQ(moved.Commit(), 0);
+    EXPECT_EQ(moved.Commit(), err::Success);
     EXPECT_FALSE(moved.IsOpen());
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Tower.bgl"), "new");
     EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Src", "Tower.bgl"}));
     EXPECT_EQ(fs::status(drives.Posix("C:\\Scn\\Tower.bgl")).permissions() & fs::perms::all,
               fs::perms(0644));
 
-    ASSERT_EQ(CreateReplacement("C:\\Scn\\Fresh.bgl", f), 0);
+    ASSERT_EQ(CreateReplacement("C:\\Scn\\Fresh.bgl", f), err::Success);
     EXPECT_EQ(f.Write("", 0), 0);
-    EXPECT_EQ(f.Commit(), 0);
+    EXPECT_EQ(f.Commit(), err::Success);
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Fresh.bgl"), "");
     EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Fresh.bgl", "Src", "Tower.bgl"}));
     ::umask(old);
@@ -363,11 +363,11 @@ TEST_F(FilesTest, ReplacementTakesTheModeOfANewFile)
     for (const auto& c : cases) {
         const mode_t old = ::umask(c.umask);
         File f;
-        const int created = CreateReplacement("C:\\Scn\\Tower.bgl", f);
-        const int committed = f.Commit();
+        const WinError created = CreateReplacement("C:\\Scn\\Tower.bgl", f);
+        const WinError committed = f.Commit();
         ::umask(old);
-        ASSERT_EQ(created, 0) << std::oct << c.umask;
-        ASSERT_EQ(committed, 0) << std::oct << c.umask;
+        ASSERT_EQ(created, err::Success) << std::oct << c.umask;
+        ASSERT_EQ(committed, err::Success) << std::oct << c.umask;
         EXPECT_EQ(fs::status(drives.Posix("C:\\Scn\\Tower.bgl")).permissions() & fs::perms::all, c.mode)
             << std::oct << c.umask;
     }
@@ -377,13 +377,13 @@ TEST_F(FilesTest, ReplacementsHeldTogetherEachGetTheirOwnTemporary)
 {
     std::vector<File> files(64);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", files[i]), 0) << i;
+        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", files[i]), err::Success) << i;
         const std::string content = std::to_string(i);
         ASSERT_EQ(files[i].Write(content.data(), content.size()), static_cast<long>(content.size())) << i;
     }
     EXPECT_EQ(Names("C:\\Scn").size(), files.size() + 1);   // Src and one temporary each
     for (auto& f : files)
-        ASSERT_EQ(f.Commit(), 0);
+        ASSERT_EQ(f.Commit(), err::Success);
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Tower.bgl"), "63");
     EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Src", "Tower.bgl"}));
 }
@@ -394,25 +394,25 @@ TEST_F(FilesTest, ReplacementGivenUpLeavesTheEarlierFile)
     const std::vector<std::string> before = Names("C:\\Scn");
     {
         File f;
-        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), 0);
+        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), err::Success);
         EXPECT_EQ(f.Write("half", 4), 4);
         EXPECT_EQ(Names("C:\\Scn").size(), before.size() + 1);   // the temporary is there meanwhile
     }
     EXPECT_EQ(Names("C:\\Scn"), before);
     {
         File f;
-        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), 0);
+        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), err::Success);
         EXPECT_EQ(f.Write("half", 4), 4);
-        EXPECT_EQ(f.Close(), 0);
-        EXPECT_EQ(f.Commit(), 0);   // nothing left to put in place
+        EXPECT_EQ(f.Close(), err::Success);
+        EXPECT_EQ(f.Commit(), err::Success);   // nothing left to put in place
     }
     {
         File f, other;
-        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), 0);
-        ASSERT_EQ(CreateReplacement("C:\\Scn\\Other.bgl", other), 0);
+        ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), err::Success);
+        ASSERT_EQ(CreateReplacement("C:\\Scn\\Other.bgl", other), err::Success);
         f = std::move(other);       // the first replacement is given up
         EXPECT_EQ(f.Write("x", 1), 1);
-        EXPECT_EQ(f.Commit(), 0);
+        EXPECT_EQ(f.Commit(), err::Success);
     }
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Tower.bgl"), "earlier");
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Other.bgl"), "x");
@@ -423,7 +423,7 @@ TEST_F(FilesTest, ReplacementRefusals)
 {
     drives.WriteFile("C:\\Scn\\Locked.bgl", "keep");
     MakeReadOnly("C:\\Scn\\Locked.bgl");
-    static const struct { const char* path; int code; } cases[] = {
+    static const struct { const char* path; WinError code; } cases[] = {
         {"C:\\Scn\\Src", err::AccessDenied},
         {"C:\\Scn\\Src\\", err::AccessDenied},
         {"C:\\Scn\\Locked.bgl", err::AccessDenied},
@@ -445,11 +445,11 @@ TEST_F(FilesTest, ReplacementRefusals)
 TEST_F(FilesTest, ReplacementThatCannotBePutInPlace)
 {
     File f;
-    ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), 0);
+    ASSERT_EQ(CreateReplacement("C:\\Scn\\Tower.bgl", f), err::Success);
     EXPECT_EQ(f.Write("new", 3), 3);
     drives.MakeDir("C:\\Scn\\Tower.bgl\\Inside");   // a folder took the name meanwhile
-    EXPECT_NE(f.Commit(), 0);
-    EXPECT_NE(f.LastError(), 0);
+    EXPECT_NE(f.Commit(), err::Success);
+    EXPECT_NE(f.LastError(), err::Success);
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Src", "Tower.bgl"}));
     EXPECT_TRUE(fs::is_directory(drives.Posix("C:\\Scn\\Tower.bgl\\Inside")));
@@ -460,9 +460,9 @@ TEST_F(FilesTest, ReplacingThroughALink)
     drives.WriteFile("C:\\Scn\\Real.bgl", "earlier");
     fs::create_symlink(drives.Posix("C:\\Scn\\Real.bgl"), drives.Posix("D:\\Tower.bgl"));
     File f;
-    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f), 0);
+    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f), err::Success);
     EXPECT_EQ(f.Write("new", 3), 3);
-    ASSERT_EQ(f.Commit(), 0);
+    ASSERT_EQ(f.Commit(), err::Success);
     EXPECT_TRUE(fs::is_symlink(drives.Posix("D:\\Tower.bgl")));
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\Real.bgl"), "new");
     EXPECT_EQ(Names("C:\\Scn"), (std::vector<std::string>{"Real.bgl", "Src"}));
@@ -472,9 +472,9 @@ TEST_F(FilesTest, LongNamesStillGetATemporary)
 {
     const std::string name = std::string(250, 'e') + ".bgl";   // 254 bytes, the most a name may have
     File f;
-    ASSERT_EQ(CreateReplacement("C:\\Scn\\" + name, f), 0);
+    ASSERT_EQ(CreateReplacement("C:\\Scn\\" + name, f), err::Success);
     EXPECT_EQ(f.Write("x", 1), 1);
-    ASSERT_EQ(f.Commit(), 0);
+    ASSERT_EQ(f.Commit(), err::Success);
     EXPECT_EQ(drives.ReadFile("C:\\Scn\\" + name), "x");
 }
 
@@ -483,8 +483,8 @@ TEST_F(FilesTest, DeletingFiles)
     drives.WriteFile("C:\\Scn\\Old.bgl", "x");
     drives.WriteFile("C:\\Scn\\Locked.bgl", "x");
     MakeReadOnly("C:\\Scn\\Locked.bgl");
-    static const struct { const char* path; int code; } cases[] = {
-        {"c:\\scn\\OLD.BGL", 0},
+    static const struct { const char* path; WinError code; } cases[] = {
+        {"c:\\scn\\OLD.BGL", err::Success},
         {"C:\\Scn\\Old.bgl", err::FileNotFound},
         {"C:\\Missing\\Old.bgl", err::PathNotFound},
         {"C:\\Scn\\Src", err::AccessDenied},
@@ -502,8 +502,8 @@ TEST(File, ClosedHandleRefusesReadsAndWrites)
     char buffer[4];
     EXPECT_EQ(f.Read(buffer, sizeof buffer), -1);
     EXPECT_EQ(f.Write("x", 1), -1);
-    EXPECT_NE(f.LastError(), 0);
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_NE(f.LastError(), err::Success);
+    EXPECT_EQ(f.Close(), err::Success);
 }
 
 // A full disk: the write that fails gives the code, and the replacement put in place
@@ -514,7 +514,7 @@ TEST_F(FilesTest, FullDiskIsReportedAndTheEarlierFileKept)
     testsupport::FaultyIo io;
     io.Full(drives.Root('d'), 64 * 1024);
     File f;
-    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f), 0);
+    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f), err::Success);
     const std::string big(256 * 1024, 'x');
     EXPECT_EQ(f.Write(big.data(), big.size()), -1);
     EXPECT_EQ(f.LastError(), err::DiskFull);

@@ -28,8 +28,8 @@ protected:
         drives.MakeDir("C:\\Scn\\Src");
         drives.MakeDir("D:\\Dest\\Sub");
         drives.WriteFile("C:\\Scn\\Src\\Tower.xml", "<x/>");
-        ASSERT_EQ(SetCurrentDirectory("D:\\Dest\\Sub"), 0);
-        ASSERT_EQ(SetCurrentDirectory("C:\\Scn\\Src"), 0);
+        ASSERT_EQ(SetCurrentDirectory("D:\\Dest\\Sub"), err::Success);
+        ASSERT_EQ(SetCurrentDirectory("C:\\Scn\\Src"), err::Success);
     }
     std::string Real(char letter, const std::string& rest = "") const
     {
@@ -70,7 +70,7 @@ TEST_F(PathsTest, FullPathExpansion)
     };
     for (const auto& c : cases) {
         std::string full = "unchanged";
-        EXPECT_EQ(GetFullPathName(c.in, full), 0) << c.in;
+        EXPECT_EQ(GetFullPathName(c.in, full), err::Success) << c.in;
         EXPECT_EQ(full, c.out) << c.in;
     }
 }
@@ -137,16 +137,16 @@ TEST_F(PathsTest, EnteringAFolderMovesDriveAndProcess)
 
     // Entered in another letter case: kept that way, while the process goes to the
     // folder on disk.
-    ASSERT_EQ(SetCurrentDirectory("d:\\dest\\"), 0);
+    ASSERT_EQ(SetCurrentDirectory("d:\\dest\\"), err::Success);
     EXPECT_EQ(GetCurrentDirectory(), "D:\\dest");
     EXPECT_EQ(GetDriveCurrentDirectory('D'), "D:\\dest");
     EXPECT_EQ(GetDriveCurrentDirectory('C'), "C:\\Scn\\Src");
     EXPECT_EQ(Cwd(), Real('d', "/Dest"));
 
     // A drive-relative name goes back to that drive's own folder.
-    ASSERT_EQ(SetCurrentDirectory("C:"), 0);
+    ASSERT_EQ(SetCurrentDirectory("C:"), err::Success);
     EXPECT_EQ(GetCurrentDirectory(), "C:\\Scn\\Src");
-    ASSERT_EQ(SetCurrentDirectory("C:\\"), 0);
+    ASSERT_EQ(SetCurrentDirectory("C:\\"), err::Success);
     EXPECT_EQ(GetCurrentDirectory(), "C:\\");
     EXPECT_EQ(Cwd(), Real('c'));
 }
@@ -154,7 +154,7 @@ TEST_F(PathsTest, EnteringAFolderMovesDriveAndProcess)
 TEST_F(PathsTest, FoldersThatCannotBeEntered)
 {
     drives.AddDriveWithoutMedium('e');
-    static const struct { const char* path; int code; } cases[] = {
+    static const struct { const char* path; WinError code; } cases[] = {
         {"C:\\Scn\\Missing", err::FileNotFound},
         {"C:\\Missing\\Sub", err::PathNotFound},
         {"C:\\Scn\\Src\\Tower.xml", err::Directory},
@@ -216,7 +216,7 @@ TEST_F(PathsTest, PosixTwins)
     };
     for (const auto& c : cases) {
         std::string posix;
-        ASSERT_EQ(ToPosixPath(c.in, posix), 0) << c.in;
+        ASSERT_EQ(ToPosixPath(c.in, posix), err::Success) << c.in;
         EXPECT_EQ(posix, Real(c.drive, c.rest)) << c.in;
     }
 }

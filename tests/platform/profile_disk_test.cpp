@@ -88,7 +88,7 @@ TEST(ProfileDisk, BareNameLivesInTheConfigFolderMadeWhenMissing)
     EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "DEF");
     EXPECT_FALSE(fs::exists(config)) << "a read creates nothing";
 
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "v", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "v", Ini), platform::err::Success);
     EXPECT_EQ(ReadAll(config / Ini), "[S]\r\nk=v\r\n");
     EXPECT_EQ(ModeOf(config), 0700u);
 }
@@ -114,7 +114,7 @@ TEST(ProfileDisk, NamesWithAFolderAreWritten)
 {
     TempDrives drives;
     drives.MakeDir("D:\\Scn");
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "v", "D:\\Scn\\Regl.ini"), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "v", "D:\\Scn\\Regl.ini"), platform::err::Success);
     EXPECT_EQ(drives.ReadFile("D:\\Scn\\Regl.ini"), "[S]\r\nk=v\r\n");
     EXPECT_FALSE(fs::exists(drives.SettingsFile()));
 }
@@ -123,13 +123,13 @@ TEST(ProfileDisk, PermissionsKeptNewFilesFollowTheUmask)
 {
     TempDrives drives;
     const mode_t old = ::umask(022);
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "1", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "1", Ini), platform::err::Success);
     EXPECT_EQ(ModeOf(drives.SettingsFile()), 0644u);
     ::umask(old);
 
     for (mode_t mode : {0600u, 0640u, 0604u, 0666u}) {
         fs::permissions(drives.SettingsFile(), static_cast<fs::perms>(mode));
-        ASSERT_EQ(WritePrivateProfileString("S", "k", std::to_string(mode), Ini), 0);
+        ASSERT_EQ(WritePrivateProfileString("S", "k", std::to_string(mode), Ini), platform::err::Success);
         EXPECT_EQ(ModeOf(drives.SettingsFile()), mode);
     }
 }
@@ -141,13 +141,13 @@ TEST(ProfileDisk, LinksAreKeptAndTheirTargetWritten)
     WriteAll(dotfiles / "Tavren.ini", "[S]\r\nk=1\r\n");
     fs::create_symlink("../dotfiles/Tavren.ini", drives.SettingsFile());
 
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), platform::err::Success);
     EXPECT_TRUE(fs::is_symlink(drives.SettingsFile()));
     EXPECT_EQ(ReadAll(dotfiles / "Tavren.ini"), "[S]\r\nk=2\r\n");
 
     // A link whose target is not there yet: the target is created.
     fs::remove(dotfiles / "Tavren.ini");
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "3", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "3", Ini), platform::err::Success);
     EXPECT_TRUE(fs::is_symlink(drives.SettingsFile()));
     EXPECT_EQ(ReadAll(dotfiles / "Tavren.ini"), "[S]\r\nk=3\r\n");
 }
@@ -159,7 +159,7 @@ TEST(ProfileDisk, FailuresGiveTheWindowsCodeAndTouchNothing)
     WriteAll(drives.Base() / "plainfile", "x");
     ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);   // each row sets its own
 
-    static const struct { const char* why; std::string xdg; std::string name; int code; } cases[] = {
+    static const struct { const char* why; std::string xdg; std::string name; platform::WinError code; } cases[] = {
         {"settings folder under a file", "plainfile/config", Ini, err::PathNotFound},
         {"missing folder", "config", "C:\\Nope\\Regl.ini", err::PathNotFound},
         {"file where a folder is expected", "config", "C:\\Regl.ini\\x.ini", err::PathNotFound},
@@ -172,7 +172,7 @@ TEST(ProfileDisk, FailuresGiveTheWindowsCodeAndTouchNothing)
     const auto before = Listing(drives.Base());
     for (const auto& c : cases) {
         ScopedEnv rowXdg("XDG_CONFIG_HOME", (drives.Base() / c.xdg).string());
-        EXPECT_EQ(WritePrivateProfileString("S", "k", "new", c.name), c.code) << c.why;
+        EXPECT_EQ(failures::AsWindowsReports(WritePrivateProfileString("S", "k", "new", c.name)), c.code) << c.why;
         EXPECT_EQ(Listing(drives.Base()), before) << c.why;
         EXPECT_EQ(ReadAll(drives.Base() / "plainfile"), "x") << c.why;
         EXPECT_EQ(drives.ReadFile("C:\\Regl.ini"), "[S]\r\nk=old\r\n") << c.why;
@@ -220,7 +220,7 @@ TEST(ProfileDisk, StructureChangingArgumentsAreRefused)
 TEST(ProfileDisk, AFullDiskLeavesTheOldFileWhole)
 {
     TempDrives drives;
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "old", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "old", Ini), platform::err::Success);
     const std::string before = ReadAll(drives.SettingsFile());
     const std::set<std::string> files = {Ini, std::string(Ini) + ".lock"};
 
@@ -266,18 +266,18 @@ TEST(ProfileDisk, EachFailingStepOfAWriteKeepsTheOldFile)
     TempDrives drives;
     const std::string old = "[S]\r\nk=old\r\n";
     WriteAll(drives.SettingsFile(), old);
-    ASSERT_EQ(WritePrivateProfileString("S", "Other", "1", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "Other", "1", Ini), platform::err::Success);
     const std::string before = ReadAll(drives.SettingsFile());
     const std::set<std::string> files = {Ini, std::string(Ini) + ".lock"};
     for (const auto& c : cases) {
         FaultyIo io;
         io.Fail(c.call, c.error);
-        EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini), c.code) << c.why;
+        EXPECT_EQ(failures::AsWindowsReports(WritePrivateProfileString("S", "k", "new", Ini)), c.code) << c.why;
         EXPECT_EQ(ReadAll(drives.SettingsFile()), before) << c.why;
         EXPECT_EQ(Listing(drives.ConfigDir()), files) << c.why;
     }
     FaultyIo io;
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "new", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "new", Ini), platform::err::Success);
     EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "new");
     EXPECT_GE(io.Count(FaultyIo::Call::Sync), 1);
     EXPECT_EQ(Listing(drives.ConfigDir()), files);
@@ -288,7 +288,7 @@ TEST(ProfileDisk, EachFailingStepOfAWriteKeepsTheOldFile)
 TEST(ProfileDisk, ProcessesWritingAtOnceKeepEveryKey)
 {
     TempDrives drives;
-    ASSERT_EQ(WritePrivateProfileString("S", "Fixed", "here", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "Fixed", "here", Ini), platform::err::Success);
     constexpr int Children = 4;
     constexpr int Keys = 100;
     auto section = [](int child, int key) { return key % 2 ? "S" : "C" + std::to_string(child); };
@@ -301,7 +301,7 @@ TEST(ProfileDisk, ProcessesWritingAtOnceKeepEveryKey)
         if (pid == 0) {
             int failures = 0;
             for (int k = 0; k < Keys; ++k)
-                failures += WritePrivateProfileString(section(c, k), name(c, k), std::to_string(k), Ini) != 0;
+                failures += WritePrivateProfileString(section(c, k), name(c, k), std::to_string(k), Ini) != err::Success;
             ::_exit(failures == 0 ? 0 : 1);
         }
         pids.push_back(pid);
@@ -358,7 +358,7 @@ TEST(ProfileDisk, TemporaryFilesOfGoneWritersAreRemovedByTheNextWrite)
     const std::string folderName = ".Tavren.ini." + gone + ".2.tmp";   // a folder: not a file a writer made
     fs::create_directory(drives.ConfigDir() / folderName);
 
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), platform::err::Success);
     std::set<std::string> expected = kept;
     expected.insert({Ini, std::string(Ini) + ".lock", folderName});
     EXPECT_EQ(Listing(drives.ConfigDir()), expected);
@@ -367,7 +367,7 @@ TEST(ProfileDisk, TemporaryFilesOfGoneWritersAreRemovedByTheNextWrite)
 
     // A write that changes nothing cleans up too.
     WriteAll(drives.ConfigDir() / *stale.begin(), "[S]\r\nk=half");
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "2", Ini), platform::err::Success);
     EXPECT_EQ(Listing(drives.ConfigDir()), expected);
 }
 
@@ -407,7 +407,7 @@ TEST(ProfileDisk, ALockFileThatCannotBeWrittenDoesNotBlockWrites)
                     int failed = 0;
                     for (int k = 0; k < 20; ++k) {
                         const std::string name = "W" + std::to_string(w) + "K" + std::to_string(k);
-                        failed += WritePrivateProfileString("S", name, std::to_string(k), Ini) != 0;
+                        failed += WritePrivateProfileString("S", name, std::to_string(k), Ini) != err::Success;
                     }
                     ::_exit(failed);
                 }

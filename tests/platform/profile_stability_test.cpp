@@ -67,12 +67,12 @@ TEST(ProfileStability, OtherKeysReadAsBeforeWhateverTheStartingFile)
         WriteAll(drives.SettingsFile(), c.file);
         const std::vector<std::string> before = ReadEach(c.others);
 
-        ASSERT_EQ(WritePrivateProfileString(c.section, c.key, c.value, Ini), 0) << c.why;
+        ASSERT_EQ(WritePrivateProfileString(c.section, c.key, c.value, Ini), platform::err::Success) << c.why;
         EXPECT_EQ(ReadEach(c.others), before) << c.why;
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, Missing, Ini), c.value) << c.why;
 
         // And the file stays stable: the next write, of another key, changes nothing either.
-        ASSERT_EQ(WritePrivateProfileString("Autre", "Cle", "1", Ini), 0) << c.why;
+        ASSERT_EQ(WritePrivateProfileString("Autre", "Cle", "1", Ini), platform::err::Success) << c.why;
         EXPECT_EQ(ReadEach(c.others), before) << c.why;
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, Missing, Ini), c.value) << c.why;
     }
@@ -84,7 +84,7 @@ TEST(ProfileStability, AWindows1252FileThatWouldReadAsUtf8IsStoredAsUtf8)
 {
     TempDrives drives;
     WriteAll(drives.SettingsFile(), "[S]\r\nA=\xC3\xA9\r\nB=\xE9\r\n");
-    ASSERT_EQ(WritePrivateProfileString("S", "B", "x", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "B", "x", Ini), platform::err::Success);
     EXPECT_EQ(ReadAll(drives.SettingsFile()), "[S]\r\nA=Ã©\r\nB=x\r\n");
 }
 
@@ -93,7 +93,7 @@ TEST(ProfileStability, Windows1252StaysWhereItReadsTheSame)
 {
     TempDrives drives;
     WriteAll(drives.SettingsFile(), "[S]\r\nA=\xE9\r\nB=\xE8\r\n");
-    ASSERT_EQ(WritePrivateProfileString("S", "B", "à", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("S", "B", "à", Ini), platform::err::Success);
     EXPECT_EQ(ReadAll(drives.SettingsFile()), "[S]\r\nA=\xE9\r\nB=\xE0\r\n");
 }
 

@@ -77,7 +77,7 @@ TEST(ProfileWrite, ChangesOnlyTheKeysOwnLine)
         TempDrives drives;
         if (!c.before.empty())
             WriteAll(drives.SettingsFile(), c.before);
-        ASSERT_EQ(WritePrivateProfileString(c.section, c.key, c.value, Ini), 0) << c.why;
+        ASSERT_EQ(WritePrivateProfileString(c.section, c.key, c.value, Ini), platform::err::Success) << c.why;
         EXPECT_EQ(ReadAll(drives.SettingsFile()), c.after) << c.why;
     }
 }
@@ -96,7 +96,7 @@ TEST(ProfileWrite, ValuesReadBackAsWindowsReturnsThem)
     };
     TempDrives drives;
     for (const auto& c : cases) {
-        ASSERT_EQ(WritePrivateProfileString("S", "k", c.written, Ini), 0) << c.written;
+        ASSERT_EQ(WritePrivateProfileString("S", "k", c.written, Ini), platform::err::Success) << c.written;
         EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), c.read) << c.written;
     }
 }
@@ -106,13 +106,13 @@ TEST(ProfileWrite, ValuesReadBackAsWindowsReturnsThem)
 TEST(ProfileWrite, SettingsOfOneRun)
 {
     TempDrives drives;
-    ASSERT_EQ(WritePrivateProfileString("Dossiers", "Destination", "D:\\Scenery", Ini), 0);
-    ASSERT_EQ(WritePrivateProfileString("Dossiers", "Source", "C:\\Scn\\Src", Ini), 0);
-    ASSERT_EQ(WritePrivateProfileString("Fichiers", "Dernier", "C:\\Scn\\Src\\Tower.xml", Ini), 0);
-    ASSERT_EQ(WritePrivateProfileString("Execute", "Compile", "1", Ini), 0);
-    ASSERT_EQ(WritePrivateProfileString("Execute", "Copie", "0", Ini), 0);
-    ASSERT_EQ(WritePrivateProfileString("Dossiers", "BGLComp", "C:\\FS9\\SDK", Ini), 0);
-    ASSERT_EQ(WritePrivateProfileString("Dossiers", "Source", "C:\\Autre", Ini), 0);
+    ASSERT_EQ(WritePrivateProfileString("Dossiers", "Destination", "D:\\Scenery", Ini), platform::err::Success);
+    ASSERT_EQ(WritePrivateProfileString("Dossiers", "Source", "C:\\Scn\\Src", Ini), platform::err::Success);
+    ASSERT_EQ(WritePrivateProfileString("Fichiers", "Dernier", "C:\\Scn\\Src\\Tower.xml", Ini), platform::err::Success);
+    ASSERT_EQ(WritePrivateProfileString("Execute", "Compile", "1", Ini), platform::err::Success);
+    ASSERT_EQ(WritePrivateProfileString("Execute", "Copie", "0", Ini), platform::err::Success);
+    ASSERT_EQ(WritePrivateProfileString("Dossiers", "BGLComp", "C:\\FS9\\SDK", Ini), platform::err::Success);
+    ASSERT_EQ(WritePrivateProfileString("Dossiers", "Source", "C:\\Autre", Ini), platform::err::Success);
     EXPECT_EQ(ReadAll(drives.SettingsFile()),
               "[Dossiers]\r\nDestination=D:\\Scenery\r\nSource=C:\\Autre\r\nBGLComp=C:\\FS9\\SDK\r\n"
               "[Fichiers]\r\nDernier=C:\\Scn\\Src\\Tower.xml\r\n"

@@ -45,7 +45,7 @@ protected:
     Record RecordOf(const std::string& name) { return WaitForRecord(records.Path() / name); }
     bool Ran(const std::string& name) { return fs::exists(records.Path() / name); }
 
-    int OpenTower(std::string_view program = "Notepad.exe", std::string_view document = "Tower.xml")
+    ShellResult OpenTower(std::string_view program = "Notepad.exe", std::string_view document = "Tower.xml")
     {
         return ShellExecute(program, document, "C:\\Scn\\Src\\", show::Show);
     }
@@ -67,7 +67,7 @@ TEST_F(NotepadTest, DesktopDefaultIsStartedThroughGio)
     Tool("gio");
     Tool("gtk-launch");
     Tool("gedit");
-    ASSERT_GT(OpenTower(), 32);
+    ASSERT_TRUE(IsStarted(OpenTower()));
     Record r = RecordOf("gio");
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(r.args, (std::vector<std::string>{"launch", desktop.string(), "Tower.xml"}));
@@ -82,7 +82,7 @@ TEST_F(NotepadTest, UserDesktopFileComesBeforeTheSystemOnes)
     Desktop(data.Path() / "sys1", "fake-edit.desktop");
     const fs::path mine = Desktop(data.Path() / "home", "fake-edit.desktop");
     Tool("gio");
-    ASSERT_GT(OpenTower(), 32);
+    ASSERT_TRUE(IsStarted(OpenTower()));
     Record r = RecordOf("gio");
     ASSERT_TRUE(r.complete);
     ASSERT_EQ(r.args.size(), 3u);
@@ -94,7 +94,7 @@ TEST_F(NotepadTest, GtkLaunchTakesTheIdWhenGioCannot)
     XdgMime("fake-edit.desktop");   // no .desktop file anywhere, no gio
     Tool("gtk-launch");
     Tool("gedit");
-    ASSERT_GT(OpenTower(), 32);
+    ASSERT_TRUE(IsStarted(OpenTower()));
     Record r = RecordOf("gtk-launch");
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(r.args, (std::vector<std::string>{"fake-edit.desktop", "Tower.xml"}));
@@ -115,7 +115,7 @@ TEST_F(NotepadTest, OddOrMissingDesktopAnswerFallsBackToAnEditorOnPath)
         fs::remove(records.Path() / "gedit");
         if (c.answer)
             XdgMime(c.answer);
-        ASSERT_GT(OpenTower(), 32) << (c.answer ? c.answer : "(none)");
+        ASSERT_TRUE(IsStarted(OpenTower())) << (c.answer ? c.answer : "(none)");
         Record r = RecordOf("gedit");
         ASSERT_TRUE(r.complete) << (c.answer ? c.answer : "(none)");
         EXPECT_EQ(r.args, std::vector<std::string>{"Tower.xml"});
@@ -131,7 +131,7 @@ TEST_F(NotepadTest, StuckXdgMimeIsGivenUp)
     testsupport::WriteScript(bin.Path() / "xdg-mime", "exec /bin/sleep 100\n");
     Tool("mousepad");
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_GT(OpenTower(), 32);
+    ASSERT_TRUE(IsStarted(OpenTower()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_TRUE(RecordOf("mousepad").complete);
 }
@@ -139,7 +139,7 @@ TEST_F(NotepadTest, StuckXdgMimeIsGivenUp)
 TEST_F(NotepadTest, WineNotepadIsTheLastResort)
 {
     Tool("wine");
-    ASSERT_GT(OpenTower(), 32);
+    ASSERT_TRUE(IsStarted(OpenTower()));
     Record r = RecordOf("wine");
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(r.args, (std::vector<std::string>{"notepad", "Tower.xml"}));
@@ -162,7 +162,7 @@ TEST_F(NotepadTest, NotepadIsRecognisedOnlyAsABareName)
     const char* editorNames[] = {"Notepad.exe", "notepad", "NOTEPAD.EXE", "NotePad"};
     for (const char* name : editorNames) {
         fs::remove(records.Path() / "gedit");
-        ASSERT_GT(OpenTower(name), 32) << name;
+        ASSERT_TRUE(IsStarted(OpenTower(name))) << name;
         EXPECT_TRUE(RecordOf("gedit").complete) << name;
     }
     // With a folder it is an ordinary program path, and none is there.
@@ -184,7 +184,7 @@ TEST_F(NotepadTest, DocumentReachesTheEditorAsOneArgumentAndNeverAsAnOption)
     };
     for (const auto& c : cases) {
         fs::remove(records.Path() / "gedit");
-        ASSERT_GT(OpenTower("Notepad.exe", c.document), 32) << c.document;
+        ASSERT_TRUE(IsStarted(OpenTower("Notepad.exe", c.document))) << c.document;
         Record r = RecordOf("gedit");
         ASSERT_TRUE(r.complete) << c.document;
         EXPECT_EQ(r.args, c.expected) << c.document;

@@ -34,11 +34,11 @@ protected:
     }
 
     // Starts and waits for the end; returns the shell's code.
-    int RunToEnd(std::string_view program, std::string_view params, std::string_view dir)
+    ShellResult RunToEnd(std::string_view program, std::string_view params, std::string_view dir)
     {
         Process p;
-        int rc = ShellExecuteProcess(program, params, dir, show::Normal, p);
-        if (rc > 32) {
+        ShellResult rc = ShellExecuteProcess(program, params, dir, show::Normal, p);
+        if (IsStarted(rc)) {
             pollfd pfd{p.EndNotifier(), POLLIN, 0};
             EXPECT_EQ(poll(&pfd, 1, 10000), 1);
             EXPECT_GE(p.ExitCode(), 0);
@@ -98,7 +98,7 @@ TEST_F(ShellTest, ParametersReachTheProgramAsOneArgumentUntouched)
     };
     for (const char* param : cases) {
         fs::remove(RecordFile());
-        ASSERT_GT(RunToEnd("C:\\Bin\\Prog.exe", param, "C:\\Scn\\Src\\"), 32) << param;
+        ASSERT_TRUE(IsStarted(RunToEnd("C:\\Bin\\Prog.exe", param, "C:\\Scn\\Src\\"))) << param;
         auto r = WaitForRecord(RecordFile());
         ASSERT_TRUE(r.complete) << param;
         EXPECT_EQ(r.argc, 1) << param;
@@ -112,7 +112,7 @@ TEST_F(ShellTest, ParametersReachTheProgramAsOneArgumentUntouched)
 TEST_F(ShellTest, EmptyParametersGiveNoArgument)
 {
     WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
-    ASSERT_GT(RunToEnd("C:\\Bin\\Prog.exe", "", "C:\\Scn\\"), 32);
+    ASSERT_TRUE(IsStarted(RunToEnd("C:\\Bin\\Prog.exe", "", "C:\\Scn\\")));
     auto r = WaitForRecord(RecordFile());
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(r.argc, 0);
@@ -135,7 +135,7 @@ TEST_F(ShellTest, WorkingFolderIsEnteredInTheProgram)
     };
     for (const auto& c : cases) {
         fs::remove(RecordFile());
-        ASSERT_GT(RunToEnd("C:\\Bin\\Prog.exe", "x", c.directory), 32) << c.directory;
+        ASSERT_TRUE(IsStarted(RunToEnd("C:\\Bin\\Prog.exe", "x", c.directory))) << c.directory;
         auto r = WaitForRecord(RecordFile());
         ASSERT_TRUE(r.complete) << c.directory;
         EXPECT_EQ(r.cwd, Canonical(c.expected)) << c.directory;
@@ -169,12 +169,12 @@ TEST_F(ShellTest, NameWithoutFolderIsLookedForInWorkingFolderThenOnPath)
     };
     for (const auto& c : cases) {
         fs::remove(RecordFile());
-        int rc = RunToEnd(c.name, "", "C:\\Scn\\Src\\");
+        ShellResult rc = RunToEnd(c.name, "", "C:\\Scn\\Src\\");
         if (c.expected.empty()) {
             EXPECT_EQ(rc, shell::FileNotFound) << c.name;
             continue;
         }
-        ASSERT_GT(rc, 32) << c.name;
+        ASSERT_TRUE(IsStarted(rc)) << c.name;
         auto r = WaitForRecord(RecordFile());
         ASSERT_TRUE(r.complete) << c.name;
         EXPECT_TRUE(fs::equivalent(r.self, c.expected)) << c.name << " ran " << r.self;
@@ -188,7 +188,7 @@ TEST_F(ShellTest, NameWithFolderIsFoundThroughTheDriveTable)
     drives.WriteFile("C:\\Scn\\Src\\file.txt", "a file, not a folder");
     struct {
         const char* program;
-        int expected;   // > 32: started
+        ShellResult expected;   // shell::Started: started
     } cases[] = {
         {"C:\\Bin\\Prog.exe", shell::Started},
         {"c:\\bin\\PROG.EXE", shell::Started},
@@ -205,9 +205,9 @@ TEST_F(ShellTest, NameWithFolderIsFoundThroughTheDriveTable)
         {"", shell::FileNotFound},
     };
     for (const auto& c : cases) {
-        int rc = RunToEnd(c.program, "", "C:\\Scn\\");
-        if (c.expected > 32)
-            EXPECT_GT(rc, 32) << c.program;
+        ShellResult rc = RunToEnd(c.program, "", "C:\\Scn\\");
+        if (IsStarted(c.expected))
+            EXPECT_TRUE(IsStarted(rc)) << c.program;
         else
             EXPECT_EQ(rc, c.expected) << c.program;
     }
@@ -220,7 +220,7 @@ TEST_F(ShellTest, MissingWorkingFolderIsFolderNotFound)
     struct {
         const char* program;
         const char* directory;
-        int expected;
+        ShellResult expected;
     } cases[] = {
         {"C:\\Bin\\Prog.exe", "C:\\Nowhere\\", shell::PathNotFound},
         {"C:\\Bin\\Prog.exe", "C:\\Scn\\file.txt\\", shell::PathNotFound},
@@ -250,7 +250,7 @@ TEST_F(ShellTest, WhatKindOfFileDecidesHowItRuns)
         const char* name;
         std::string content;
         fs::perms perms;
-        int expected;      // shell code, or > 32
+        ShellResult expected;      // the shell code
         int exitCode;      // when started
         LaunchProblem problem;
     } cases[] = {
@@ -277,9 +277,9 @@ TEST_F(ShellTest, WhatKindOfFileDecidesHowItRuns)
         const std::string program = "C:\\Bin\\" + std::string(c.name);
 
         Process p;
-        int rc = ShellExecuteProcess(program, "", "C:\\Scn\\", show::Minimized, p);
-        if (c.expected > 32) {
-            ASSERT_GT(rc, 32) << c.name;
+        ShellResult rc = ShellExecuteProcess(program, "", "C:\\Scn\\", show::Minimized, p);
+        if (IsStarted(c.expected)) {
+            ASSERT_TRUE(IsStarted(rc)) << c.name;
             pollfd pfd{p.EndNotifier(), POLLIN, 0};
             ASSERT_EQ(poll(&pfd, 1, 10000), 1) << c.name;
             EXPECT_EQ(p.ExitCode(), c.exitCode) << c.name;
@@ -302,7 +302,7 @@ TEST_F(ShellTest, CapturedOutputKeepsTheOrderOfBothStreams)
                              "echo un; echo deux >&2; echo trois; printf \"$1\" >&2; exit 4\n");
     Process p;
     LaunchDetails details;
-    ASSERT_GT(ShellExecuteCaptured("C:\\Bin\\Parle.exe", "l'arg $HOME", "C:\\Scn\\", show::Minimized, p, details), 32);
+    ASSERT_TRUE(IsStarted(ShellExecuteCaptured("C:\\Bin\\Parle.exe", "l'arg $HOME", "C:\\Scn\\", show::Minimized, p, details)));
     EXPECT_EQ(details.problem, LaunchProblem::None);
     EXPECT_EQ(details.commandLine, drives.Posix("C:\\Bin\\Parle.exe").string() + " 'l'\\''arg $HOME'");
     ASSERT_GE(p.Output(), 0);
@@ -339,7 +339,7 @@ TEST_F(ShellTest, WindowsProgramRunsThroughWine)
     for (const auto& c : cases) {
         ScopedEnv debug("WINEDEBUG", c.userSetting);
         fs::remove(RecordFile());
-        ASSERT_GT(RunToEnd("C:\\Fs9\\bglcomp", "Tower x.xml", "C:\\Scn\\Src\\"), 32);
+        ASSERT_TRUE(IsStarted(RunToEnd("C:\\Fs9\\bglcomp", "Tower x.xml", "C:\\Scn\\Src\\")));
         auto r = WaitForRecord(RecordFile());
         ASSERT_TRUE(r.complete);
         ASSERT_EQ(r.args.size(), 2u);
@@ -355,7 +355,7 @@ TEST_F(ShellTest, ProcessReportsItsEndThroughTheNotifier)
     testsupport::WriteScript(drives.Posix("C:\\Bin\\Slow.exe"),
                              "while [ ! -e go ]; do /bin/sleep 0.05; done\nexit 3\n");
     Process p;
-    ASSERT_GT(ShellExecuteProcess("C:\\Bin\\Slow.exe", "", "C:\\Scn\\", show::Normal, p), 32);
+    ASSERT_TRUE(IsStarted(ShellExecuteProcess("C:\\Bin\\Slow.exe", "", "C:\\Scn\\", show::Normal, p)));
     ASSERT_TRUE(p.IsValid());
     ASSERT_GE(p.EndNotifier(), 0);
     pollfd pfd{p.EndNotifier(), POLLIN, 0};
@@ -381,7 +381,7 @@ TEST_F(ShellTest, TerminateEndsTheProgramAndItsSession)
     testsupport::WriteScript(drives.Posix("C:\\Bin\\Hang.exe"),
                              "/bin/sleep 100 &\necho $! > child.pid\nwait\n");
     Process p;
-    ASSERT_GT(ShellExecuteProcess("C:\\Bin\\Hang.exe", "", "C:\\Scn\\", show::Normal, p), 32);
+    ASSERT_TRUE(IsStarted(ShellExecuteProcess("C:\\Bin\\Hang.exe", "", "C:\\Scn\\", show::Normal, p)));
     fs::path pidFile = drives.Posix("C:\\Scn\\child.pid");
     std::string childText;
     for (int i = 0; i < 1000 && childText.find('\n') == std::string::npos; ++i) {
@@ -416,7 +416,7 @@ TEST_F(ShellTest, TerminateKillsAProgramThatIgnoresTheRequest)
     testsupport::WriteScript(drives.Posix("C:\\Bin\\Stubborn.exe"),
                              "trap '' TERM\necho ready > ready\nwhile :; do /bin/sleep 1; done\n");
     Process p;
-    ASSERT_GT(ShellExecuteProcess("C:\\Bin\\Stubborn.exe", "", "C:\\Scn\\", show::Normal, p), 32);
+    ASSERT_TRUE(IsStarted(ShellExecuteProcess("C:\\Bin\\Stubborn.exe", "", "C:\\Scn\\", show::Normal, p)));
     for (int i = 0; i < 1000 && !drives.Exists("C:\\Scn\\ready"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     p.Terminate();
@@ -428,7 +428,7 @@ TEST_F(ShellTest, FireAndForgetIsDetachedAndLeavesNoZombie)
 {
     WriteRecorder(drives.Posix("C:\\Bin\\Prog.exe"), RecordFile());
     const std::set<pid_t> before = ZombieChildren();
-    ASSERT_GT(ShellExecute("C:\\Bin\\Prog.exe", "Tower.xml", "C:\\Scn\\Src\\", show::Normal), 32);
+    ASSERT_TRUE(IsStarted(ShellExecute("C:\\Bin\\Prog.exe", "Tower.xml", "C:\\Scn\\Src\\", show::Normal)));
     auto r = WaitForRecord(RecordFile());
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(r.args, std::vector<std::string>{"Tower.xml"});
@@ -449,9 +449,9 @@ TEST_F(ShellTest, DescriptorsOfTavrenDoNotLeakIntoTheProgram)
     close(fd);
     testsupport::WriteScript(drives.Posix("C:\\Bin\\Fds.exe"),
                              "for f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > fds\n");
-    int rc = RunToEnd("C:\\Bin\\Fds.exe", "", "C:\\Scn\\");
+    ShellResult rc = RunToEnd("C:\\Bin\\Fds.exe", "", "C:\\Scn\\");
     close(kLeaky);
-    ASSERT_GT(rc, 32);
+    ASSERT_TRUE(IsStarted(rc));
     const std::string fds = "\n" + drives.ReadFile("C:\\Scn\\fds");
     ASSERT_NE(fds.find("\n0\n"), std::string::npos) << fds;
     EXPECT_EQ(fds.find("\n" + std::to_string(kLeaky) + "\n"), std::string::npos) << fds;
@@ -472,10 +472,10 @@ TEST_F(ShellTest, ProgramDoesNotInheritIgnoredOrBlockedSignals)
 
     testsupport::WriteScript(drives.Posix("C:\\Bin\\Wait.exe"), "exec /bin/sleep 100\n");
     Process p;
-    int rc = ShellExecuteProcess("C:\\Bin\\Wait.exe", "", "C:\\Scn\\", show::Normal, p);
+    ShellResult rc = ShellExecuteProcess("C:\\Bin\\Wait.exe", "", "C:\\Scn\\", show::Normal, p);
     sigaction(SIGTERM, &oldAction, nullptr);
     pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
-    ASSERT_GT(rc, 32);
+    ASSERT_TRUE(IsStarted(rc));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     p.Terminate();
     EXPECT_EQ(p.ExitCode(), 128 + SIGTERM);

@@ -48,15 +48,20 @@ std::string Contents(const fs::path& folder)
     return out;
 }
 
+std::string Number(WinError code)
+{
+    return std::to_string(static_cast<int>(code));
+}
+
 std::string Copy(const std::string& source, const std::string& destination, CopyMethod method)
 {
     File in, out;
-    const int open = OpenForSharedRead(source, in);
-    const int create = CreateReplacement(destination, out);
+    const WinError open = OpenForSharedRead(source, in);
+    const WinError create = CreateReplacement(destination, out);
     const CopyResult result = CopyFileData(in, out, method);
-    const int commit = out.Commit();
-    return "open " + std::to_string(open) + " create " + std::to_string(create) + " result " +
-           std::to_string(static_cast<int>(result)) + " commit " + std::to_string(commit) + "\n";
+    const WinError commit = out.Commit();
+    return "open " + Number(open) + " create " + Number(create) + " result " +
+           std::to_string(static_cast<int>(result)) + " commit " + Number(commit) + "\n";
 }
 
 struct Scenario {
@@ -85,16 +90,16 @@ const Scenario Scenarios[] = {
      }},
     {"settings write on a full disk", false, Earlier,
      [](const TempDrives&) {
-         return std::to_string(WritePrivateProfileString("S", "k", std::string(2 * DiskSize, 'x'), "Tavren.ini")) +
+         return Number(WritePrivateProfileString("S", "k", std::string(2 * DiskSize, 'x'), "Tavren.ini")) +
                 " " + GetPrivateProfileString("S", "k", "DEF", "Tavren.ini") + "\n";
      }},
     {"copy, folder and settings on a read-only disk", true, Earlier,
      [](const TempDrives&) {
          File f;
          return Copy("C:\\big.bin", "D:\\Tower.bgl", CopyMethod::Best) + "always " +
-                std::to_string(CreateAlways("D:\\Tower.bgl", f)) + " folder " +
-                std::to_string(CreateDirectory("D:\\New")) + " settings " +
-                std::to_string(WritePrivateProfileString("S", "k", "new", "Tavren.ini")) + " " +
+                Number(CreateAlways("D:\\Tower.bgl", f)) + " folder " +
+                Number(CreateDirectory("D:\\New")) + " settings " +
+                Number(WritePrivateProfileString("S", "k", "new", "Tavren.ini")) + " " +
                 GetPrivateProfileString("S", "k", "DEF", "Tavren.ini") + "\n";
      }},
 };

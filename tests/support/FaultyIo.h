@@ -5,6 +5,7 @@
 // the files they hit by a folder: every file below it, by the POSIX path the program
 // opened it under. A kernel copy (copy_file_range, sendfile) counts as a read of its
 // source and a write of its destination. Install one at a time.
+#include "failures/WinError.h"
 #include "platform/posix/FileIo.h"
 
 #include <cstddef>
@@ -85,7 +86,7 @@ struct FaultCase {
     const char* why;
     FaultyIo::Call call;
     int error;
-    int code;
+    failures::WinError code;   // as Windows reports it (failures::AsWindowsReports)
 };
 
 } // namespace testsupport

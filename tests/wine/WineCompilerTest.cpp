@@ -131,7 +131,7 @@ TEST_F(WineCompilerTest, A32BitCompilerBuildsWhereThisSystemRuns32BitCodeAndOthe
     const auto probleme = wine.loader32.empty() ? platform::LaunchProblem::Wine32Missing
                                                 : platform::LaunchProblem::Wine32Refused;
     EXPECT_EQ(fenetre.journal,
-              (Journal{"P0:Tour.bgl", "E:Compilation non réussie\r" + TexteErreurLancement(31, probleme)}));
+              (Journal{"P0:Tour.bgl", "E:Compilation non réussie\r" + TexteErreurLancement(platform::shell::NoAssociation, probleme)}));
     EXPECT_FALSE(fs::exists(sources / "Tour.bgl"));
 }
 
@@ -224,7 +224,7 @@ TEST_F(WineCompilerTest, WithoutWineOrWithoutItsThirtyTwoBitPartTheBoxSaysWhatTo
         fenetre.journal.clear();
         fenetre.details.clear();
         Lance(comp);
-        const std::string texte = TexteErreurLancement(31, c.probleme);
+        const std::string texte = TexteErreurLancement(platform::shell::NoAssociation, c.probleme);
         EXPECT_NE(texte.find(c.attendu), std::string::npos) << texte;
         EXPECT_EQ(fenetre.journal, (Journal{"P0:Tour.bgl", "E:Compilation non réussie\r" + texte}));
         ASSERT_EQ(fenetre.details.size(), 1u);

@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 #include "support/TempDrives.h"
 #include "workspace/ActionExecuter.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 #include "workspace/JournalFichier.h"
 #include "workspace/SortieCompilateur.h"
 
@@ -75,14 +75,14 @@ TEST_F(ActionExecuterTest, DerivedNamesAndTarget)
     for (const auto& c : cas)
         EXPECT_EQ(CibleDe(c.source), c.cible) << c.source;
 
-    EXPECT_EQ(TexteErreurLancement(0), "Mémoire PC saturée");
-    EXPECT_EQ(TexteErreurLancement(1), "Erreur inconue (1)");
-    EXPECT_EQ(TexteErreurLancement(2), "BGLComp.exe non trouvé");
-    EXPECT_EQ(TexteErreurLancement(3, platform::LaunchProblem::None, "C:\\Scn\\"),
+    EXPECT_EQ(TexteErreurLancement(platform::shell::OutOfResources), "Mémoire PC saturée");
+    EXPECT_EQ(TexteErreurLancement(platform::ShellResult{1}), "Erreur inconue (1)");
+    EXPECT_EQ(TexteErreurLancement(platform::shell::FileNotFound), "BGLComp.exe non trouvé");
+    EXPECT_EQ(TexteErreurLancement(platform::shell::PathNotFound, platform::LaunchProblem::None, "C:\\Scn\\"),
               "Dossier introuvable (3) : C:\\Scn\\");
-    EXPECT_EQ(TexteErreurLancement(4), "Nouvelle erreur (4)");
-    EXPECT_EQ(TexteErreurLancement(31), "Nouvelle erreur (31)");
-    EXPECT_EQ(TexteErreurLancement(32), "Nouvelle erreur (32)");
+    EXPECT_EQ(TexteErreurLancement(platform::ShellResult{4}), "Nouvelle erreur (4)");
+    EXPECT_EQ(TexteErreurLancement(platform::shell::NoAssociation), "Nouvelle erreur (31)");
+    EXPECT_EQ(TexteErreurLancement(platform::ShellResult{32}), "Nouvelle erreur (32)");
 }
 
 TEST_F(ActionExecuterTest, BothStepsOffDoNothing)
@@ -116,7 +116,7 @@ TEST_F(ActionExecuterTest, CopyOnlyWithoutAFileFailsOnTheFolder)
     try {
         Lance();
         FAIL() << "no failure";
-    } catch (const EchecOuverture& e) {
+    } catch (const failures::EchecOuverture& e) {
         EXPECT_STREQ(e.what(), "Impossible d'ouvrir le fichier C:\\Scn\\Src\\");
     }
     EXPECT_EQ(fenetre.journal, (Journal{"P1:Pas d'action"}));
@@ -254,7 +254,7 @@ TEST_F(ActionExecuterTest, CompilerThatCannotBeStarted)
 {
     const std::string elf = testsupport::ReadAll("/bin/true");
     const std::string refuse = "Accès refusé (5) : vérifiez les droits de BGLComp.exe et du dossier C:\\Scn\\Src\\";
-    const std::string pasUnProgramme = TexteErreurLancement(31, platform::LaunchProblem::NotAProgram);
+    const std::string pasUnProgramme = TexteErreurLancement(platform::shell::NoAssociation, platform::LaunchProblem::NotAProgram);
     static const struct {
         const char* nom;
         const char* dossierComp;
@@ -390,7 +390,7 @@ TEST_F(ActionExecuterTest, AFailedCopyReachesTheCallerAfterTheBuildHasEnded)
     try {
         Lance();
         FAIL() << "no failure";
-    } catch (const EchecCreation& e) {
+    } catch (const failures::EchecCreation& e) {
         EXPECT_STREQ(e.what(), "Impossible de créer le fichier D:\\Rien\\");
     }
     EXPECT_EQ(fenetre.journal, (Journal{"P0:Tower.bgl", "B:1", "B:0", "P1:Créé"}));

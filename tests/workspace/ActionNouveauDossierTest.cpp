@@ -118,8 +118,8 @@ TEST_F(NouveauDossierTest, ASubFolderFailureIsReportedAfterBothAttempts)
         try {
             ActionNouveauDossier(fenetre);
             ADD_FAILURE() << "no failure";
-        } catch (const EchecDossier& e) {
-            EXPECT_EQ(e.Code(), 183);
+        } catch (const failures::EchecDossier& e) {
+            EXPECT_EQ(e.Code(), platform::err::AlreadyExists);
             EXPECT_EQ(MessageBoiteApplication(e.what()), "Erreur E/S 183.");
         }
         EXPECT_EQ(fenetre.dest, "D:\\Addon\\Pont");

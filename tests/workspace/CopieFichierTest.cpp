@@ -49,7 +49,7 @@ protected:
     {
         drives.WriteFile("C:\\A\\x.bgl", "contenu x");
         drives.MakeDir("D:\\Scn");
-        ASSERT_EQ(platform::SetCurrentDirectory("D:\\"), 0);
+        ASSERT_EQ(platform::SetCurrentDirectory("D:\\"), platform::err::Success);
     }
     // Runs the copy and returns the failure's message, "" on success.
     static std::string Copie(const std::string& source, const std::string& destination)
@@ -57,7 +57,7 @@ protected:
         try {
             CopieFichier(source, destination);
             return "";
-        } catch (const Echec& e) {
+        } catch (const failures::Echec& e) {
             return e.what();
         }
     }

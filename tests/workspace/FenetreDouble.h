@@ -2,7 +2,7 @@
 // A plain stand-in for the main window: records what the actions show, in order,
 // answers the text dialog from a script and waits with poll() on the compiler's end.
 #include "platform/Paths.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 #include "workspace/InterfaceFenetre.h"
 
 #include <deque>
@@ -37,8 +37,8 @@ public:
     {
         if (avantDeplacement)
             avantDeplacement(dossier);
-        if (int code = platform::SetCurrentDirectory(dossier); code != 0)
-            throw workspace::EchecDossier(code);
+        if (platform::WinError code = platform::SetCurrentDirectory(dossier); code != platform::err::Success)
+            throw failures::EchecDossier(code);
         dest = dossier;
     }
     bool TypeScenery() const override { return scenery; }

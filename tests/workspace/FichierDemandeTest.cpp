@@ -2,7 +2,7 @@
 // and Windows paths, what each becomes, and every way it can be refused.
 #include "platform/Paths.h"
 #include "support/TempDrives.h"
-#include "workspace/Echecs.h"
+#include "failures/Echecs.h"
 #include "workspace/FichierDemande.h"
 
 #include <filesystem>
@@ -71,7 +71,7 @@ TEST_F(FichierDemandeTest, LinuxAndWindowsPathsGiveTheFilesWindowsPath)
     for (const auto& c : cas) {
         try {
             EXPECT_EQ(FichierDemande(c.argument), c.attendu) << c.argument;
-        } catch (const Echec& e) {
+        } catch (const failures::Echec& e) {
             ADD_FAILURE() << c.argument << ": " << e.what();
         }
     }
@@ -113,7 +113,7 @@ TEST_F(FichierDemandeTest, RefusalsNameTheTextGiven)
         try {
             const std::string fichier = FichierDemande(c.argument);
             ADD_FAILURE() << c.argument << " taken as " << fichier;
-        } catch (const Echec& e) {
+        } catch (const failures::Echec& e) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.argument;
         }
     }
