@@ -70,8 +70,5 @@ tavren_configure_and_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja "$@"
   fi
-  # Moc's bookkeeping does not notice headers added since the last build; forget it so
-  # every build scans the sources again (its parse cache keeps this quick).
-  find "$dir" -path '*_autogen/timestamp' -delete
   cmake --build "$dir" -j "$(nproc)"
 }

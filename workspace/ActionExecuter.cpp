@@ -226,7 +226,7 @@ void ActionExecuter(InterfaceFenetre& fenetre, EtatCourant& etat, const std::str
     fenetre.Panneau(0, nomCible);
     if (!platform::IsStarted(resultat)) {
         // A missing folder is named: the compiler's own, or the source's.
-        const std::string dossier = resultat == platform::shell::PathNotFound && TesteAttribut(etat.CheminSource, 0x10)
+        const std::string dossier = resultat == platform::shell::PathNotFound && TesteAttribut(etat.CheminSource, platform::attr::Directory)
                                         ? dossierComp
                                         : etat.CheminSource;
         compilation.cause = TexteErreurLancement(resultat, lancement.problem, dossier);
