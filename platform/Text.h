@@ -27,4 +27,8 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Characters with no Windows-1252 form become '?'.
 std::string Utf8ToCp1252(std::string_view text);
 
+// Bytes from outside (a name on disk, a program's output) as text: as they are when they
+// are UTF-8, else read as Windows-1252, as a Windows program would have written them.
+std::string ReadableText(std::string_view bytes);
+
 } // namespace platform

@@ -47,10 +47,8 @@ std::string DepuisLinux(const std::string& argument, bool dossier = false)
         for (std::size_t fin = posix.size(); fin > 0;) {
             const std::size_t debut = posix.rfind('/', fin - 1) + 1;
             const std::string nom = posix.substr(debut, fin - debut);
-            if (!nom.empty() && nom != "." && nom != ".." && !platform::IsWindowsName(nom)) {
-                const bool horsUtf8 = !platform::IsValidUtf8(nom);
-                throw failures::EchecNom(horsUtf8 ? platform::Cp1252ToUtf8(nom) : nom, horsUtf8);
-            }
+            if (!nom.empty() && nom != "." && nom != ".." && !platform::IsWindowsName(nom))
+                throw failures::EchecNom(platform::ReadableText(nom), !platform::IsValidUtf8(nom));
             fin = debut - 1;
         }
         throw failures::Echec((dossier ? "Aucun lecteur ne donne accès au dossier " : "Aucun lecteur ne donne accès au fichier ") +

@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::size_t ParLecture = 4 * 1024 * 1024;
 
-std::string Decode(std::string_view ligne)
-{
-    return platform::IsValidUtf8(ligne) ? std::string(ligne) : platform::Cp1252ToUtf8(ligne);
-}
-
 } // namespace
 
 bool SortieCompilateur::Lit(int fd)
@@ -66,7 +61,7 @@ std::string SortieCompilateur::Texte() const
         reste.remove_prefix(fin == std::string_view::npos ? reste.size() : fin + 1);
         if (!ligne.empty() && ligne.back() == '\r')
             ligne.remove_suffix(1);
-        texte += Decode(ligne);
+        texte += platform::ReadableText(ligne);
         if (fin != std::string_view::npos)
             texte += '\n';
     }

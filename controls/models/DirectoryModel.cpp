@@ -127,8 +127,7 @@ void DirectoryModel::OpenRow(int row)
 {
     if (row > currentRow_ && row < Count() && !platform::IsWindowsName(Row(row).text)) {
         const std::string& nom = Row(row).text;
-        const bool horsUtf8 = !platform::IsValidUtf8(nom);
-        throw failures::EchecNom(horsUtf8 ? platform::Cp1252ToUtf8(nom) : nom, horsUtf8);
+        throw failures::EchecNom(platform::ReadableText(nom), !platform::IsValidUtf8(nom));
     }
     SetDirectory(PathOf(row));
 }

@@ -38,7 +38,8 @@ public:
 
     // Moves to a folder: an empty path or the folder already shown does nothing.
     // Makes it the process's current folder (platform::SetCurrentDirectory), reads it
-    // once, then the drive box follows its letter and the file list shows it from that
+    // once (or takes what the start read ahead of it: ReadAhead.h), then the drive box
+    // follows its letter and the file list shows it from that
     // same listing. Throws failures::EchecDossier with the code of a folder that cannot
     // be entered, before anything has changed.
     void SetDirectory(std::string_view path);

@@ -149,8 +149,7 @@ void FileListModel::SelectedByUser(int row)
 {
     if (row >= 0 && row < Count() && !platform::IsWindowsName(Text(row))) {
         const std::string& nom = Text(row);
-        const bool horsUtf8 = !platform::IsValidUtf8(nom);
-        throw failures::EchecNom(horsUtf8 ? platform::Cp1252ToUtf8(nom) : nom, horsUtf8);
+        throw failures::EchecNom(platform::ReadableText(nom), !platform::IsValidUtf8(nom));
     }
     selected_ = (row >= 0 && row < Count()) ? row : -1;
 }

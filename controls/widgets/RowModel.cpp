@@ -26,13 +26,9 @@ QVariant RowModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= source_.count())
         return {};
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
         // Names are UTF-8; one that is not came from a Windows archive as Windows-1252.
-        const std::string& text = source_.text(index.row());
-        if (platform::IsValidUtf8(text))
-            return QString::fromStdString(text);
-        return QString::fromStdString(platform::Cp1252ToUtf8(text));
-    }
+        return QString::fromStdString(platform::ReadableText(source_.text(index.row())));
     case Qt::DecorationRole:
         if (source_.icon) {
             QIcon icon = source_.icon(index.row());

@@ -45,6 +45,11 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+std::string ReadableText(std::string_view bytes)
+{
+    return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string out;

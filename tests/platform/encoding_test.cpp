@@ -61,6 +61,22 @@ TEST(Encoding, EveryByteSurvivesTheRoundTrip)
     EXPECT_EQ(Utf8ToCp1252(text), all);
 }
 
+// Outside bytes read as text: UTF-8 stays as it is (even "\xC3\xA9", which would also read
+// as two Windows-1252 characters); anything else is read as Windows-1252.
+TEST(Encoding, ReadableTextKeepsUtf8AndReadsTheRestAsWindows1252)
+{
+    static const struct { std::string bytes; std::string text; } cases[] = {
+        {"", ""},
+        {"Tower.xml", "Tower.xml"},
+        {"caf\xC3\xA9", "café"},
+        {"caf\xE9", "café"},
+        {"\x80 \x93x\x94", "€ “x”"},
+        {"\xC3", "Ã"},   // a UTF-8 start cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ReadableText(c.bytes), c.text) << c.text;
+}
+
 TEST(Encoding, CharactersWithoutAWindows1252FormBecomeQuestionMarks)
 {
     static const struct { std::string utf8; std::string cp1252; } cases[] = {
