@@ -6,7 +6,7 @@
 #include "FuzzFolder.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
-#include "platform/posix/ProfileText.h"
+#include "platform/common/ProfileText.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,6 +5,7 @@
 // link dosdevices/x: is drive X (names with two colons are devices and are skipped).
 // Without a prefix, C: is the home folder and Z: is "/".
 // The table is read again on every call, so a test may change $WINEPREFIX or $HOME freely.
+// On Windows the drives are the system's own, and a drive's root is itself ("C:\").
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Drive {
     char letter = 'C';          // upper case
     DriveType type = DriveType::Fixed;
     std::string root;           // POSIX folder the drive stands for, no trailing '/' except "/"
+                                // (on Windows the native root, "C:\")
     bool hasMedium = true;      // false when that folder is missing
     std::string volumeLabel;    // "" when none or unreadable
     std::string networkName;    // for Remote drives
@@ -41,7 +43,7 @@ std::optional<Drive> FindDrive(char letter);
 // the volume label at every path turned into a POSIX one.
 std::optional<Drive> FindDriveRoot(char letter);
 
-// The Wine prefix in use, or "" when there is none.
+// The Wine prefix in use, or "" when there is none (always "" on Windows).
 std::string WinePrefix();
 
 } // namespace platform

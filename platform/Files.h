@@ -2,6 +2,8 @@
 // Files and folders in Windows terms: attributes, DOS time stamps, folder creation and
 // listing, and the file handles the copy uses. Paths are Windows paths; every call
 // returns or reports Windows error codes (WinError).
+// On Windows the attributes are the system's own (limited to the bits below): Hidden
+// and Archive are then whatever the file system records, not derived from the name.
 #include "platform/WinError.h"
 
 #include <cstddef>
@@ -66,6 +68,7 @@ class File;
 // CopyBufferSize bytes when the system refuses that for these two files (two file
 // systems on older kernels, special files such as those of /proc). SendFile and
 // ReadWrite start further down that list, so that each way can be exercised anywhere.
+// On Windows every method reads and writes through the buffer.
 enum class CopyMethod { Best, SendFile, ReadWrite };
 
 inline constexpr std::size_t CopyBufferSize = std::size_t{1} << 20;
@@ -100,7 +103,11 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
+#ifdef _WIN32
+    bool IsOpen() const { return handle_ != nullptr; }
+#else
     bool IsOpen() const { return fd_ >= 0; }
+#endif
     long Read(void* buffer, std::size_t size);
     // Writes every byte (retrying short writes); -1 on failure.
     long Write(const void* buffer, std::size_t size);
@@ -120,19 +127,23 @@ private:
     friend WinError CreateReplacement(std::string_view, File&);
     friend CopyResult CopyFileData(File&, File&, CopyMethod);
     void Abandon();
+#ifdef _WIN32
+    void* handle_ = nullptr;  // the HANDLE; null when closed
+#else
     int fd_ = -1;
+#endif
     WinError lastError_ = err::Success;
     // What a source opened by OpenForSharedRead looked like then (-1: not such a source).
     std::int64_t sizeAtOpen_ = -1;
     WriteTime timeAtOpen_;
-    std::string tempPath_;   // POSIX path of an uncommitted replacement
-    std::string finalPath_;  // POSIX path it replaces on Commit
+    std::string tempPath_;   // native path of an uncommitted replacement
+    std::string finalPath_;  // native path it replaces on Commit
 };
 
 // CreateFile for reading with read sharing only, noting the file's size and write
 // time for CopyFileData's check: refuses (err::SharingViolation)
 // a file another program holds open for writing where the system can tell (a read
-// lease); a folder gives err::AccessDenied, a missing name err::FileNotFound or
+// lease; on Windows always, by the share mode); a folder gives err::AccessDenied, a missing name err::FileNotFound or
 // err::PathNotFound.
 WinError OpenForSharedRead(std::string_view path, File& file);
 

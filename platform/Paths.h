@@ -1,5 +1,7 @@
 #pragma once
 // Windows paths (UTF-8 strings such as "C:\Scn\Src\Tower.xml") and their POSIX twins.
+// On Windows the native path is the Windows path: the "POSIX twin" of a path is its full
+// form, and each drive's current folder is the one Windows keeps ("=C:" variables).
 #include "platform/WinError.h"
 
 #include <string>

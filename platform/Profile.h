@@ -2,7 +2,9 @@
 // The Windows profile functions over "name.ini" files.
 //
 // A bare file name (no folder) lives in $XDG_CONFIG_HOME (default ~/.config), the
-// folder created when missing; one file serves every run of the user. A name with a
+// folder created when missing; one file serves every run of the user. On Windows it
+// lives in %APPDATA%\Tavren, and the first use takes over a file of that name which an
+// earlier installation kept in the Windows folder (or its per-user VirtualStore copy). A name with a
 // folder is a Windows path resolved through the drive table.
 //
 // Reads follow GetPrivateProfileString: section and key names matched without regard
@@ -41,12 +43,12 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // with '[', a line break or NUL anywhere, or text that is not UTF-8 (each would change
 // the file's structure, not one value); err::AccessDenied for an empty file name or a
 // folder of that name; err::InvalidData when no encoding would read back as meant
-// (the file is then left as it was). A name that is a symbolic link keeps the link; its target is
+// (the file is then left as it was). A name that is a symbolic link (POSIX) keeps the link; its target is
 // written.
 WinError WritePrivateProfileString(std::string_view section, std::string_view key,
                                    std::string_view value, std::string_view fileName);
 
-// The POSIX path the profile functions use for that name ("" when it has none).
+// The native path the profile functions use for that name ("" when it has none).
 std::string ProfileFilePath(std::string_view fileName);
 
 } // namespace platform

@@ -24,7 +24,7 @@ inline constexpr std::size_t ProgramHeadSize = 64 * 1024;
 // fewer when the file is shorter). Never reads past `head`.
 ProgramFormat ProgramFormatOf(std::string_view head);
 
-// The format of the file at a POSIX path (Other when it cannot be read).
+// The format of the file at a native path (Other when it cannot be read).
 ProgramFormat ProgramFormatOfFile(const char* posixPath);
 
 } // namespace platform

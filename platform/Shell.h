@@ -9,9 +9,19 @@
 // plain-text editor. The parameters reach the program as one argument (none when empty),
 // never through a command interpreter. The working folder is set in the child. Started
 // programs run in their own session, outlive Tavren and leave no zombies.
+// On Windows: ShellExecute is the shell's own call (it finds "Notepad.exe", the real
+// Notepad, on the system path); the other launches use CreateProcessW with the
+// parameters quoted as one argument; a 32- or 64-bit Windows program runs itself, one
+// for another processor or for MS-DOS (or no program at all) gives NotAProgram.
+#include "platform/Waitable.h"
+
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 namespace platform {
 
@@ -61,6 +71,12 @@ struct LaunchDetails {
     std::string commandLine;
 };
 
+#ifdef _WIN32
+namespace win32 {
+struct CapturedOutput;
+}
+#endif
+
 // A started program that the caller keeps an eye on. Ends nothing when destroyed;
 // a program still running then is left to run.
 class Process {
@@ -72,29 +88,42 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    bool IsValid() const { return pid_ > 0; }
+    bool IsValid() const;
     bool IsRunning();
-    // The exit code once ended (128 + signal number when killed by a signal), else -1.
+    // The exit code once ended (128 + signal number when killed by a signal; on Windows
+    // a code above 0x7fffffff, an NTSTATUS, reads 255), else -1.
     int ExitCode();
     // Ends the program (and what it started in its session) and waits for it.
+    // On Windows: every process of the program's job object (made at launch, without
+    // kill-on-close, so programs still outlive Tavren) is ended; TerminateProcess alone
+    // when the job could not be made.
     void Terminate();
-    // A descriptor that becomes readable when the program ends (for poll or a
-    // socket notifier), or -1.
-    int EndNotifier() const { return pidfd_; }
-    // For a captured launch: the non-blocking read end of the pipe that carries the
-    // program's output (standard output and error, in the order written), or -1.
-    // Its end of file may come long after the program's end: what the program started
-    // (wine's server) can hold the pipe open. Closed with the Process.
-    int Output() const { return output_; }
+    // Ready when the program ends (readable descriptor, signalled handle), or NoWaitable.
+    Waitable EndNotifier() const;
+    // For a captured launch: ready when the program's output (standard output and error,
+    // in the order written) has something to read or has reached its end; NoWaitable
+    // otherwise. The end may come long after the program's end: what the program started
+    // (wine's server) can hold the pipe open. On POSIX the non-blocking pipe itself;
+    // on Windows an event set by a thread of the Process that reads the pipe.
+    Waitable Output() const;
+    // Appends what the output holds now, at most `most` bytes, without blocking.
+    // Returns false once the output is at its end (or cannot be read, or there is none).
+    bool ReadOutput(std::string& into, std::size_t most = 4 * 1024 * 1024);
 
 private:
     friend ShellResult ShellExecuteProcess(std::string_view, std::string_view, std::string_view, int, Process&);
     friend ShellResult ShellExecuteCaptured(std::string_view, std::string_view, std::string_view, int, Process&,
                                     LaunchDetails&);
+#ifdef _WIN32
+    void* process_ = nullptr;   // HANDLE of the program
+    void* job_ = nullptr;       // HANDLE of its job object, or null
+    std::shared_ptr<win32::CapturedOutput> output_;
+#else
     void Reap(bool block);
     pid_t pid_ = -1;
     int pidfd_ = -1;
     int output_ = -1;
+#endif
     int exitCode_ = -1;
 };
 

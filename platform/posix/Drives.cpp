@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 #include "platform/UserFolders.h"
-#include "platform/posix/PathText.h"
+#include "platform/common/PathText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +32,7 @@ std::string ResolveRoot(const std::string& path)
     char buffer[PATH_MAX];
     if (::realpath(path.c_str(), buffer))
         return buffer;
-    return posix::FoldPosixPath(path);
+    return common::FoldPosixPath(path);
 }
 
 DriveType TypeFromName(std::string_view name)

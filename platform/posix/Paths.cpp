@@ -3,7 +3,8 @@
 #include "platform/Drives.h"
 #include "platform/Text.h"
 #include "platform/WinError.h"
-#include "platform/posix/PathText.h"
+#include "platform/common/PathText.h"
+#include "platform/common/WindowsNames.h"
 #include "platform/posix/PosixErrors.h"
 
 #include <cerrno>
@@ -21,27 +22,11 @@ namespace platform {
 
 namespace {
 
-bool IsSep(char c) { return c == '\\' || c == '/'; }
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSep(char c) { return common::IsPathSeparator(c); }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Characters Windows refuses in a name. ':' counts too once past the drive: it would
-// name an alternate data stream there, and here a file no Windows program could name.
-bool IsForbidden(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u < 32 || c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*' || c == ':';
-}
-
-bool HasForbidden(std::string_view s)
-{
-    for (char c : s)
-        if (IsForbidden(c))
-            return true;
-    return false;
-}
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The folders each drive was last in, and which drive is current. Kept as the
 // user entered them (letter case included), since the pickers show them that way.
@@ -109,26 +94,12 @@ std::optional<std::string> FindNoCase(const std::string& folder, std::string_vie
 
 } // namespace
 
-bool IsWindowsName(std::string_view name)
-{
-    if (name.empty() || name.back() == '.' || name.back() == ' ' || !IsValidUtf8(name))
-        return false;
-    for (char c : name)
-        if (IsForbidden(c) || IsSep(c))
-            return false;
-    return true;
-}
-
 WinError GetFullPathName(std::string_view path, std::string& full)
 {
-    if (path.empty() || (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1])))
+    if (!common::IsNameablePath(path))
         return err::InvalidName;
     const bool hasDrive = path.size() >= 2 && path[1] == ':';
-    if (hasDrive && !IsAsciiLetter(path[0]))
-        return err::InvalidName;
     const std::string_view rest = hasDrive ? path.substr(2) : path;
-    if (HasForbidden(rest))
-        return err::InvalidName;
 
     const bool absolute = !rest.empty() && IsSep(rest[0]);
     std::string base;   // the folder a relative path is taken against
@@ -143,8 +114,8 @@ WinError GetFullPathName(std::string_view path, std::string& full)
 
     std::vector<std::string_view> parts;
     if (!base.empty())
-        posix::FoldInto(std::string_view(base).substr(3), parts, IsSep);
-    posix::FoldInto(rest, parts, IsSep);
+        common::FoldInto(std::string_view(base).substr(3), parts, IsSep);
+    common::FoldInto(rest, parts, IsSep);
     bool trailing = !rest.empty() && IsSep(rest.back());
     // Windows drops dots and blanks at the end of a path: "Tower.xml. " is "Tower.xml".
     if (!rest.empty() && !trailing && !parts.empty()) {
@@ -167,18 +138,6 @@ WinError GetFullPathName(std::string_view path, std::string& full)
         out += '\\';
     full = std::move(out);
     return err::Success;
-}
-
-std::string_view ExtractFileName(std::string_view path)
-{
-    const std::size_t pos = path.find_last_of("\\:");
-    return pos == std::string_view::npos ? path : path.substr(pos + 1);
-}
-
-std::string_view ExtractFilePath(std::string_view path)
-{
-    const std::size_t pos = path.find_last_of("\\:");
-    return pos == std::string_view::npos ? std::string_view() : path.substr(0, pos + 1);
 }
 
 std::string GetCurrentDirectory()
@@ -306,7 +265,7 @@ bool FromNormalPosix(const std::string& path, bool trailing, std::string& window
 std::string NormalPosix(std::string_view path, bool& trailing)
 {
     trailing = path.size() > 1 && path.back() == '/';
-    return posix::FoldPosixPath(path);
+    return common::FoldPosixPath(path);
 }
 
 } // namespace

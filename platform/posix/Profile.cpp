@@ -5,10 +5,10 @@
 #include "platform/WinError.h"
 #include "platform/posix/FileIo.h"
 #include "platform/posix/HomeFolder.h"
-#include "platform/posix/PathText.h"
-#include "platform/posix/ProfileCoding.h"
+#include "platform/common/PathText.h"
+#include "platform/common/ProfileCoding.h"
 #include "platform/posix/ProfileDisk.h"
-#include "platform/posix/ProfileText.h"
+#include "platform/common/ProfileText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,7 +39,7 @@ WinError ResolveProfilePath(std::string_view fileName, std::string& path)
 {
     if (fileName.empty())
         return err::AccessDenied;   // what Windows answers for an empty name
-    if (posix::IsBareName(fileName)) {
+    if (common::IsBareName(fileName)) {
         const std::string folder = ConfigFolder();
         if (folder.empty())
             return err::PathNotFound;
@@ -71,27 +71,6 @@ WinError MakeFolders(const std::string& folder)
         ++pos;
     }
     return err::Success;
-}
-
-bool HasLineBreakOrNul(std::string_view text)
-{
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
-// Names and values that would change the file's structure, not just one value:
-// a line break (a value that opens a section of its own), a key holding '=' or
-// opening with '[', an empty name, or bytes that are not UTF-8.
-bool IsWritable(std::string_view section, std::string_view key, std::string_view value)
-{
-    const std::string_view s = profile::TrimBlanks(section);
-    const std::string_view k = profile::TrimBlanks(key);
-    if (s.empty() || k.empty() || k.front() == '[' || k.find('=') != std::string_view::npos)
-        return false;
-    for (std::string_view part : {section, key, value}) {
-        if (HasLineBreakOrNul(part) || !IsValidUtf8(part))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -127,9 +106,9 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
     std::string path;
     if (const WinError code = ResolveProfilePath(fileName, path); code != err::Success)
         return code;
-    if (!IsWritable(section, key, value))
+    if (!profile::IsWritableEntry(section, key, value))
         return err::InvalidParameter;
-    if (posix::IsBareName(fileName)) {
+    if (common::IsBareName(fileName)) {
         if (const WinError code = MakeFolders(path.substr(0, path.rfind('/'))); code != err::Success)
             return code;
     }

@@ -97,7 +97,7 @@ bool SameName(std::string_view a, std::string_view b)
 std::vector<std::string> PathFolders()
 {
     const char* env = std::getenv("PATH");
-    return AbsoluteFolders(env ? env : "/usr/local/bin:/usr/bin:/bin");
+    return common::AbsoluteFolders(env ? env : "/usr/local/bin:/usr/bin:/bin");
 }
 
 std::string FindTool(std::string_view name)
@@ -143,7 +143,7 @@ std::optional<ShellResult> ResolveProgram(std::string_view program, const std::s
     posixProgram.clear();
     if (program.empty())
         return shell::FileNotFound;
-    if (!IsBareName(program)) {
+    if (!common::IsBareName(program)) {
         ShellResult code = shell::FileNotFound;
         posixProgram = FindByFolderPath(program, code);
         if (posixProgram.empty())

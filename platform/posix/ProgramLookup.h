@@ -1,7 +1,7 @@
 #pragma once
 // Finding the program ShellExecute is asked for, and how it is run on this system.
 #include "platform/Shell.h"
-#include "platform/posix/PathText.h"
+#include "platform/common/PathText.h"
 #include "platform/posix/Spawn.h"
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include "platform/posix/Spawn.h"
 #include "platform/posix/TextEditor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -207,6 +208,43 @@ Process& Process::operator=(Process&& other) noexcept
         exitCode_ = std::exchange(other.exitCode_, -1);
     }
     return *this;
+}
+
+bool Process::IsValid() const
+{
+    return pid_ > 0;
+}
+
+Waitable Process::EndNotifier() const
+{
+    return pidfd_;
+}
+
+Waitable Process::Output() const
+{
+    return output_;
+}
+
+bool Process::ReadOutput(std::string& into, std::size_t most)
+{
+    if (output_ < 0)
+        return false;
+    char buffer[64 * 1024];
+    std::size_t got = 0;
+    while (got < most) {
+        const ssize_t n = read(output_, buffer, std::min(sizeof buffer, most - got));
+        if (n > 0) {
+            into.append(buffer, static_cast<std::size_t>(n));
+            got += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        return false;   // end of file, or a pipe that cannot be read
+    }
+    return true;
 }
 
 bool Process::IsRunning()

@@ -1,13 +1,17 @@
 #include "platform/SocketPeer.h"
 
+#include <climits>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace platform {
 
-bool PeerIsCurrentUser(int socket)
+bool PeerIsCurrentUser(std::intptr_t descriptor)
 {
+    if (descriptor < 0 || descriptor > INT_MAX)
+        return false;
+    const int socket = static_cast<int>(descriptor);
 #if defined(SO_PEERCRED)
     struct ucred credentials {};
     socklen_t size = sizeof credentials;

@@ -39,7 +39,7 @@ std::vector<std::string> DataFolders()
     else if (const std::string user = KnownHomeFolder(); !user.empty())
         out.push_back(user + "/.local/share");
     const char* dirs = std::getenv("XDG_DATA_DIRS");
-    for (std::string& folder : AbsoluteFolders((dirs && *dirs) ? dirs : "/usr/local/share:/usr/share"))
+    for (std::string& folder : common::AbsoluteFolders((dirs && *dirs) ? dirs : "/usr/local/share:/usr/share"))
         out.push_back(std::move(folder));
     return out;
 }

@@ -1,7 +1,7 @@
-#include "platform/posix/ProfileCoding.h"
+#include "platform/common/ProfileCoding.h"
 
 #include "platform/Text.h"
-#include "platform/posix/Utf8.h"
+#include "platform/common/Utf8.h"
 
 #include <optional>
 
@@ -51,7 +51,7 @@ std::optional<std::string> FromUtf16(std::string_view bytes)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        posix::AppendUtf8(out, cp);
+        common::AppendUtf8(out, cp);
     }
     return out;
 }
@@ -64,7 +64,7 @@ std::string ToUtf16(std::string_view text)
     out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = 0;
-        std::size_t len = posix::DecodeUtf8(text, i, cp);
+        std::size_t len = common::DecodeUtf8(text, i, cp);
         if (len == 0) {
             cp = static_cast<unsigned char>(text[i]);
             len = 1;

@@ -1,6 +1,6 @@
 #include "platform/Text.h"
 
-#include "platform/posix/Utf8.h"
+#include "platform/common/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ constexpr char32_t InvalidBase = 0xDC00;
 char32_t Next(std::string_view s, std::size_t& pos)
 {
     char32_t cp = 0;
-    const std::size_t len = posix::DecodeUtf8(s, pos, cp);
+    const std::size_t len = common::DecodeUtf8(s, pos, cp);
     if (len == 0)
         return InvalidBase + static_cast<unsigned char>(s[pos++]);
     pos += len;
@@ -96,7 +96,7 @@ std::string FoldCase(std::string_view text)
         if (IsInvalidByte(cp))
             out += static_cast<char>(cp - InvalidBase);
         else
-            posix::AppendUtf8(out, Fold(cp));
+            common::AppendUtf8(out, Fold(cp));
     }
     return out;
 }

@@ -1,9 +1,22 @@
-#include "platform/posix/ProfileText.h"
+#include "platform/common/ProfileText.h"
 
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
 namespace platform::profile {
+
+bool IsWritableEntry(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string_view s = TrimBlanks(section);
+    const std::string_view k = TrimBlanks(key);
+    if (s.empty() || k.empty() || k.front() == '[' || k.find('=') != std::string_view::npos)
+        return false;
+    for (std::string_view part : {section, key, value}) {
+        if (part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos || !IsValidUtf8(part))
+            return false;
+    }
+    return true;
+}
 
 namespace {
 

@@ -32,6 +32,11 @@ std::string ValueFromRaw(std::string_view raw);
 // quotation marks dropped, the same length limit.
 std::string ValueFromDefault(std::string_view defaultValue);
 
+// Whether a write of that section, key and value changes only one value: false for an
+// empty (or blank) name, a key holding '=' or opening with '[', a line break or NUL
+// anywhere, or bytes that are not UTF-8 (each would change the file's structure).
+bool IsWritableEntry(std::string_view section, std::string_view key, std::string_view value);
+
 class ProfileText {
 public:
     explicit ProfileText(std::string_view text);

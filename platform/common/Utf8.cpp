@@ -1,6 +1,6 @@
-#include "platform/posix/Utf8.h"
+#include "platform/common/Utf8.h"
 
-namespace platform::posix {
+namespace platform::common {
 
 std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp)
 {
@@ -52,4 +52,4 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace platform::posix
+} // namespace platform::common

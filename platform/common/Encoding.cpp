@@ -1,6 +1,6 @@
 #include "platform/Text.h"
 
-#include "platform/posix/Utf8.h"
+#include "platform/common/Utf8.h"
 
 #include <array>
 #include <cstddef>
@@ -37,7 +37,7 @@ bool IsValidUtf8(std::string_view text)
 {
     char32_t cp = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = posix::DecodeUtf8(text, pos, cp);
+        const std::size_t len = common::DecodeUtf8(text, pos, cp);
         if (len == 0)
             return false;
         pos += len;
@@ -59,9 +59,9 @@ std::string Cp1252ToUtf8(std::string_view bytes)
         if (b < 0x80)
             out += c;
         else if (b < 0xA0)
-            posix::AppendUtf8(out, HighControls[b - 0x80]);
+            common::AppendUtf8(out, HighControls[b - 0x80]);
         else
-            posix::AppendUtf8(out, b);
+            common::AppendUtf8(out, b);
     }
     return out;
 }
@@ -72,7 +72,7 @@ std::string Utf8ToCp1252(std::string_view text)
     out.reserve(text.size());
     char32_t cp = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = posix::DecodeUtf8(text, pos, cp);
+        const std::size_t len = common::DecodeUtf8(text, pos, cp);
         if (len == 0) {
             // A byte that is not UTF-8 names no character at all.
             out += '?';

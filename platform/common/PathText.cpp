@@ -1,6 +1,6 @@
-#include "platform/posix/PathText.h"
+#include "platform/common/PathText.h"
 
-namespace platform::posix {
+namespace platform::common {
 
 bool IsBareName(std::string_view name)
 {
@@ -52,4 +52,4 @@ std::vector<std::string> AbsoluteFolders(std::string_view list)
     return out;
 }
 
-} // namespace platform::posix
+} // namespace platform::common

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::posix {
+namespace platform::common {
 
 // A name without a folder: no '\', '/' or ':' in it.
 bool IsBareName(std::string_view name);
@@ -21,4 +21,4 @@ std::string FoldPosixPath(std::string_view path);
 // are skipped, so that the current folder is never searched by accident.
 std::vector<std::string> AbsoluteFolders(std::string_view list);
 
-} // namespace platform::posix
+} // namespace platform::common

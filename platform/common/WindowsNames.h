@@ -1,0 +1,19 @@
+#pragma once
+// Windows path text checked without looking at the disk: the characters a name may
+// not hold and the paths that cannot be named here at all.
+#include <string_view>
+
+namespace platform::common {
+
+// '\' or '/'.
+bool IsPathSeparator(char c);
+
+// A character Windows refuses in a name: control characters, < > " | ? * and ':'
+// (past the drive, a ':' would name an alternate data stream).
+bool IsForbiddenInName(char c);
+
+// Whether GetFullPathName may expand the path: not empty, no two leading separators
+// (a network share), a drive that is a letter, no forbidden character after it.
+bool IsNameablePath(std::string_view path);
+
+} // namespace platform::common
