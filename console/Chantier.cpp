@@ -1,11 +1,47 @@
 #include "console/Chantier.h"
 
 #include <cerrno>
+#ifdef _WIN32
+#include "platform/win32/SystemApi.h"
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 namespace console {
+
+#ifdef _WIN32
+
+Chantier::Chantier()
+{
+    // Auto-reset: a wake-up left over from an end already collected costs one more look.
+    evenement_ = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!evenement_)
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                "impossible de créer un événement");
+}
+
+Chantier::~Chantier()
+{
+    for (auto& [index, fil] : fils_)
+        fil.join();
+    ::CloseHandle(evenement_);
+}
+
+bool Chantier::AttendReveil(platform::Waitable aussi)
+{
+    const HANDLE objets[2] = {evenement_, aussi};
+    const DWORD rc = ::WaitForMultipleObjects(aussi ? 2 : 1, objets, FALSE, INFINITE);
+    return rc == WAIT_OBJECT_0 + 1;
+}
+
+void Chantier::Reveille()
+{
+    ::SetEvent(evenement_);
+}
+
+#else
 
 Chantier::Chantier()
 {
@@ -21,20 +57,34 @@ Chantier::~Chantier()
     ::close(tube_[1]);
 }
 
-std::vector<std::pair<std::size_t, Bilan>> Chantier::Attend(int aussi)
+bool Chantier::AttendReveil(platform::Waitable aussi)
 {
     pollfd p[2] = {{tube_[0], POLLIN, 0}, {aussi, POLLIN, 0}};
+    const bool autre = ::poll(p, 2, -1) > 0 && p[1].revents;
+    char vide[64];
+    while (::read(tube_[0], vide, sizeof vide) > 0) {
+    }
+    return autre;
+}
+
+void Chantier::Reveille()
+{
+    const char octet = 1;
+    [[maybe_unused]] const ssize_t n = ::write(tube_[1], &octet, 1);
+}
+
+#endif
+
+std::vector<std::pair<std::size_t, Bilan>> Chantier::Attend(platform::Waitable aussi)
+{
     for (;;) {
         {
             const std::lock_guard garde(verrou_);
             if (!finis_.empty())
                 break;
         }
-        if (::poll(p, 2, -1) > 0 && p[1].revents)
+        if (AttendReveil(aussi))
             break;
-    }
-    char vide[64];
-    while (::read(tube_[0], vide, sizeof vide) > 0) {
     }
     std::vector<std::pair<std::size_t, Bilan>> finis;
     {
@@ -57,8 +107,7 @@ void Chantier::Fin(std::size_t index, Bilan bilan)
         const std::lock_guard garde(verrou_);
         finis_.emplace_back(index, std::move(bilan));
     }
-    const char octet = 1;
-    [[maybe_unused]] const ssize_t n = ::write(tube_[1], &octet, 1);
+    Reveille();
 }
 
 } // namespace console

@@ -1,6 +1,9 @@
 #pragma once
 // The builds of a batch under way, each on a thread of its own. Their ends come back
-// through a pipe, so that the batch waits for them and for an interruption at once.
+// through a pipe (an event on Windows), so that the batch waits for them and for an
+// interruption at once.
+#include "platform/Waitable.h"
+
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -22,7 +25,7 @@ struct Bilan {
 
 class Chantier {
 public:
-    // Throws std::system_error when its pipe cannot be made.
+    // Throws std::system_error when its pipe (event) cannot be made.
     Chantier();
     // Waits for the builds still under way.
     ~Chantier();
@@ -45,14 +48,22 @@ public:
         }
     }
 
-    // Waits until a build ends, or `aussi` (-1: nothing) is readable; returns the
+    // Waits until a build ends, or `aussi` (NoWaitable: nothing) is ready; returns the
     // builds that ended, with their index, their threads joined.
-    std::vector<std::pair<std::size_t, Bilan>> Attend(int aussi);
+    std::vector<std::pair<std::size_t, Bilan>> Attend(platform::Waitable aussi);
 
 private:
     void Fin(std::size_t index, Bilan bilan);
 
+    // Woken at each end: tube_[0] readable, or evenement_ set.
+#ifdef _WIN32
+    void* evenement_ = nullptr;
+#else
     int tube_[2] = {-1, -1};
+#endif
+    // Whether the wake-up is ready, without the system's terms.
+    bool AttendReveil(platform::Waitable aussi);
+    void Reveille();
     std::size_t enCours_ = 0;
     std::map<std::size_t, std::thread> fils_;
     std::mutex verrou_;

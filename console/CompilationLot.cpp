@@ -15,6 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/win32/SystemApi.h"
+#include "platform/win32/Wide.h"
+#endif
+
 namespace console {
 
 namespace {
@@ -43,18 +48,33 @@ std::string SansBarreFinale(std::string dossier)
 // One name per folder on disk, however it was reached (two drives, a link, letter case).
 std::string CleDossier(const std::string& dossier)
 {
+#ifdef _WIN32
+    // The folder's final name as the system knows it (links followed), in capitals.
+    std::string cle = dossier;
+    const HANDLE h = CreateFileW(platform::win32::Wide(dossier).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        wchar_t reel[32768];
+        const DWORD n = GetFinalPathNameByHandleW(h, reel, static_cast<DWORD>(std::size(reel)), FILE_NAME_NORMALIZED);
+        if (n > 0 && n < std::size(reel))
+            cle = platform::win32::Narrow(std::wstring_view(reel, n));
+        CloseHandle(h);
+    }
+#else
     std::string posix;
     char reel[PATH_MAX];
     if (platform::ToPosixPath(dossier, posix) == platform::err::Success && ::realpath(posix.c_str(), reel))
         return reel;
     std::string cle = dossier;
+#endif
     for (char& c : cle)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return cle;
 }
 
 Bilan Construit(const Travail& travail, const std::string& dest, const std::string& dossierComp,
-                bool copie, int interruption)
+                bool copie, platform::Waitable interruption)
 {
     FenetreConsole fenetre(travail.dossier, dest, interruption);
     workspace::EtatCourant etat;
@@ -168,7 +188,7 @@ int CompileLot(const Lot& lot)
                 break;
             // Once interrupted, only the ends of the builds under way are waited for.
             for (const auto& [index, bilan] :
-                 chantier.Attend(interruption.Signal() == 0 ? interruption.Descripteur() : -1)) {
+                 chantier.Attend(interruption.Signal() == 0 ? interruption.Descripteur() : platform::NoWaitable)) {
                 ordre.Termine(index);
                 Imprime(travaux[index], bilan);
                 toutReussi = toutReussi && bilan.reussi;

@@ -4,13 +4,19 @@
 #include "platform/WinError.h"
 #include "failures/Echecs.h"
 
+#ifdef _WIN32
+#include "platform/win32/SystemApi.h"
+
+#include <utility>
+#else
 #include <poll.h>
+#endif
 
 namespace console {
 
 using workspace::FinAttente;
 
-FenetreConsole::FenetreConsole(std::string dossierSource, std::string dossierDest, int interruption)
+FenetreConsole::FenetreConsole(std::string dossierSource, std::string dossierDest, platform::Waitable interruption)
     : source_(std::move(dossierSource)), dest_(std::move(dossierDest)), interruption_(interruption)
 {
 }
@@ -46,8 +52,32 @@ std::optional<std::string> FenetreConsole::DemandeTexte(const std::string&, cons
     return std::nullopt;
 }
 
-FinAttente FenetreConsole::Attente(std::chrono::milliseconds duree, int finProcessus, int sortie)
+FinAttente FenetreConsole::Attente(std::chrono::milliseconds duree, platform::Waitable finProcessus,
+                                   platform::Waitable sortie)
 {
+#ifdef _WIN32
+    // The first one signalled wins, in this order: interruption, end, output.
+    HANDLE objets[3];
+    FinAttente sens[3];
+    DWORD nombre = 0;
+    const std::pair<platform::Waitable, FinAttente> veilles[3] = {
+        {interruption_, FinAttente::Annulee}, {finProcessus, FinAttente::ProcessusTermine}, {sortie, FinAttente::Sortie}};
+    for (const auto& [objet, fin] : veilles) {
+        if (objet == platform::NoWaitable)
+            continue;
+        objets[nombre] = objet;
+        sens[nombre++] = fin;
+    }
+    const DWORD attente = static_cast<DWORD>(duree.count());
+    if (nombre == 0) {
+        ::Sleep(attente);
+        return FinAttente::Ecoulee;
+    }
+    const DWORD rc = ::WaitForMultipleObjects(nombre, objets, FALSE, attente);
+    if (rc >= WAIT_OBJECT_0 && rc < WAIT_OBJECT_0 + nombre)
+        return sens[rc - WAIT_OBJECT_0];
+    return FinAttente::Ecoulee;
+#else
     pollfd p[3] = {{interruption_, POLLIN, 0}, {finProcessus, POLLIN, 0}, {sortie, POLLIN, 0}};
     // A signal that lands on this thread ends poll early: the next wait sees it.
     if (::poll(p, 3, static_cast<int>(duree.count())) <= 0)
@@ -57,6 +87,7 @@ FinAttente FenetreConsole::Attente(std::chrono::milliseconds duree, int finProce
     if (p[1].revents)
         return FinAttente::ProcessusTermine;
     return p[2].revents ? FinAttente::Sortie : FinAttente::Ecoulee;
+#endif
 }
 
 } // namespace console

@@ -2,7 +2,8 @@
 // The main window's seam for one build of a command-line batch: the "folder lists" are
 // the source file's folder and the --copier folder, the status bar and the error box are
 // kept for the batch to print once the build is over, and the wait watches the compiler
-// and the batch's interruption descriptor with poll(). No display, no event loop.
+// and the batch's interruption with poll() (WaitForMultipleObjects on Windows). No
+// display, no event loop.
 #include "workspace/InterfaceFenetre.h"
 
 #include <optional>
@@ -13,8 +14,8 @@ namespace console {
 class FenetreConsole : public workspace::InterfaceFenetre {
 public:
     // Folders as a folder list gives them ("C:\Scn\Src", "C:\" at a root);
-    // `interruption`: readable once the batch is interrupted (-1: never).
-    FenetreConsole(std::string dossierSource, std::string dossierDest, int interruption);
+    // `interruption`: ready once the batch is interrupted (NoWaitable: never).
+    FenetreConsole(std::string dossierSource, std::string dossierDest, platform::Waitable interruption);
 
     // The last state phrase of panel 1 ("Créé et Copié", "Compilation annulée"...).
     const std::string& Etat() const { return etat_; }
@@ -32,12 +33,13 @@ public:
     // No one to ask on a batch: always cancelled.
     std::optional<std::string> DemandeTexte(const std::string& titre, const std::string& invite) override;
     void BuildEnCours(bool) override {}
-    workspace::FinAttente Attente(std::chrono::milliseconds duree, int finProcessus, int sortie) override;
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, platform::Waitable finProcessus,
+                                 platform::Waitable sortie) override;
 
 private:
     std::string source_;
     std::string dest_;
-    int interruption_;
+    platform::Waitable interruption_;
     std::string etat_;
     std::optional<std::string> erreur_;
 };

@@ -1,11 +1,71 @@
 #include "console/Interruption.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
+#ifdef _WIN32
+#include "platform/win32/SystemApi.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace console {
+
+#ifdef _WIN32
+
+namespace {
+
+HANDLE evenement = nullptr;
+std::atomic<int> recu{0};
+
+// Runs on a thread the system starts for the event.
+BOOL WINAPI Note(DWORD type)
+{
+    int signal = SIGTERM;
+    if (type == CTRL_C_EVENT)
+        signal = SIGINT;
+    else if (type == CTRL_BREAK_EVENT)
+        signal = SIGBREAK;
+    int aucun = 0;
+    recu.compare_exchange_strong(aucun, signal);
+    ::SetEvent(evenement);
+    return TRUE;
+}
+
+} // namespace
+
+Interruption::Interruption()
+{
+    recu.store(0);
+    // Manual-reset: once set, every wait sees it from then on.
+    evenement = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (evenement)
+        installe_ = ::SetConsoleCtrlHandler(Note, TRUE) != 0;
+}
+
+Interruption::~Interruption()
+{
+    if (installe_)
+        ::SetConsoleCtrlHandler(Note, FALSE);
+    if (evenement)
+        ::CloseHandle(evenement);
+    evenement = nullptr;
+}
+
+platform::Waitable Interruption::Descripteur() const { return evenement; }
+
+int Interruption::Signal() const { return recu.load(); }
+
+void Interruption::Reemet()
+{
+    if (recu.load() == 0)
+        return;
+    std::fflush(nullptr);
+    ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+#else
 
 namespace {
 
@@ -60,7 +120,7 @@ Interruption::~Interruption()
     }
 }
 
-int Interruption::Descripteur() const { return tube[0]; }
+platform::Waitable Interruption::Descripteur() const { return tube[0]; }
 
 int Interruption::Signal() const { return recu.load(); }
 
@@ -79,5 +139,7 @@ void Interruption::Reemet()
     ::pthread_sigmask(SIG_UNBLOCK, &seul, nullptr);
     ::raise(signal);
 }
+
+#endif
 
 } // namespace console

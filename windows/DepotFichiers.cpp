@@ -2,13 +2,14 @@
 
 #include "workspace/FichierDemande.h"
 
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
-#include <sys/stat.h>
 
 namespace windows {
 
@@ -40,12 +41,12 @@ DepotFichiers::Depot DepotFichiers::Lit(const QMimeData* donnees)
     const QUrl url = donnees->urls().front();
     if (!url.isLocalFile())
         return {};
-    const std::string chemin = url.toLocalFile().toStdString();
-    struct stat st {};
-    if (chemin.empty() || chemin.front() != '/' || ::stat(chemin.c_str(), &st) != 0)
+    const QFileInfo info(url.toLocalFile());
+    if (!info.isAbsolute() || !info.exists())
         return {};
+    const std::string chemin = QDir::toNativeSeparators(info.filePath()).toStdString();
     try {
-        if (S_ISDIR(st.st_mode))
+        if (info.isDir())
             return {Genre::Dossier, workspace::DossierDemande(chemin)};
         return {Genre::FichierSource, workspace::FichierDemande(chemin)};
     } catch (const std::exception&) {

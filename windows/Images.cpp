@@ -2,12 +2,15 @@
 
 #include <QImage>
 #include <QPainter>
+#if TAVREN_SVG
 #include <QSvgRenderer>
+#endif
 
 namespace windows {
 
 QPixmap Image(const QString& nom, QSize taille)
 {
+#if TAVREN_SVG
     QImage image(taille, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer rendu(QStringLiteral(":/pictures/%1.svg").arg(nom));
@@ -15,6 +18,15 @@ QPixmap Image(const QString& nom, QSize taille)
     rendu.render(&peintre);
     peintre.end();
     return QPixmap::fromImage(image);
+#else
+    // Drawn at build time at each size the windows show it (resources/Pictures.cmake).
+    QImage image(QStringLiteral(":/pictures/%1-%2x%3.png").arg(nom).arg(taille.width()).arg(taille.height()));
+    if (image.isNull()) {
+        image = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    return QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+#endif
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "windows/LigneCommande.h"
 
 #include "console/LigneCompilation.h"
+#include "windows/ConsoleParente.h"
 #include "windows/Version.h"
 
 #include <QCommandLineOption>
@@ -309,9 +310,10 @@ QString TexteVersionProgramme()
 
 std::optional<int> ReponseSansFenetre(int argc, char* argv[])
 {
+    const std::vector<std::string> utf8 = ArgumentsUtf8(argc, argv);
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (const std::string& argument : utf8)
+        arguments << QString::fromUtf8(argument);
     const LigneCommande ligne = LitLigneCommande(arguments);
     QString texte;
     if (ligne.demande == LigneCommande::Demande::Aide)
@@ -319,7 +321,7 @@ std::optional<int> ReponseSansFenetre(int argc, char* argv[])
     else if (ligne.demande == LigneCommande::Demande::Version)
         texte = TexteVersionProgramme() + QLatin1Char('\n');
     else if (ligne.demande == LigneCommande::Demande::Compilation)
-        return console::CompileLigne(console::LitLigneCompilation(std::vector<std::string>(argv, argv + argc)));
+        return console::CompileLigne(console::LitLigneCompilation(utf8));
     else
         return std::nullopt;
     std::fputs(texte.toUtf8().constData(), stdout);

@@ -42,7 +42,7 @@ bool ServeurInstance::Ecoute(const QString& chemin)
 void ServeurInstance::NouvellesConnexions()
 {
     while (QLocalSocket* client = serveur_.nextPendingConnection()) {
-        if (!platform::PeerIsCurrentUser(static_cast<int>(client->socketDescriptor()))) {
+        if (!platform::PeerIsCurrentUser(static_cast<std::intptr_t>(client->socketDescriptor()))) {
             client->abort();
             client->deleteLater();
             continue;

@@ -37,7 +37,11 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#ifdef _WIN32
+#include <QWinEventNotifier>
+#else
 #include <QSocketNotifier>
+#endif
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -452,7 +456,28 @@ void TFiche_Choix::BuildEnCours(bool enCours)
     }
 }
 
-workspace::FinAttente TFiche_Choix::Attente(std::chrono::milliseconds duree, int finProcessus, int sortie)
+namespace {
+
+#ifdef _WIN32
+using Veilleur = QWinEventNotifier;
+constexpr auto SignalVeilleur = &QWinEventNotifier::activated;
+std::unique_ptr<Veilleur> Veille(platform::Waitable objet)
+{
+    return std::make_unique<QWinEventNotifier>(objet);
+}
+#else
+using Veilleur = QSocketNotifier;
+constexpr auto SignalVeilleur = &QSocketNotifier::activated;
+std::unique_ptr<Veilleur> Veille(platform::Waitable objet)
+{
+    return std::make_unique<QSocketNotifier>(objet, QSocketNotifier::Read);
+}
+#endif
+
+} // namespace
+
+workspace::FinAttente TFiche_Choix::Attente(std::chrono::milliseconds duree, platform::Waitable finProcessus,
+                                            platform::Waitable sortie)
 {
     if (annulation_)
         return workspace::FinAttente::Annulee;
@@ -462,18 +487,18 @@ workspace::FinAttente TFiche_Choix::Attente(std::chrono::milliseconds duree, int
     minuterie.setSingleShot(true);
     minuterie.setTimerType(Qt::PreciseTimer);
     connect(&minuterie, &QTimer::timeout, &boucle, &QEventLoop::quit);
-    std::unique_ptr<QSocketNotifier> surveillance;
-    if (finProcessus >= 0) {
-        surveillance = std::make_unique<QSocketNotifier>(finProcessus, QSocketNotifier::Read);
-        connect(surveillance.get(), &QSocketNotifier::activated, &boucle, [&] {
+    std::unique_ptr<Veilleur> surveillance;
+    if (finProcessus != platform::NoWaitable) {
+        surveillance = Veille(finProcessus);
+        connect(surveillance.get(), SignalVeilleur, &boucle, [&] {
             fin = workspace::FinAttente::ProcessusTermine;
             boucle.quit();
         });
     }
-    std::unique_ptr<QSocketNotifier> lecture;
-    if (sortie >= 0) {
-        lecture = std::make_unique<QSocketNotifier>(sortie, QSocketNotifier::Read);
-        connect(lecture.get(), &QSocketNotifier::activated, &boucle, [&] {
+    std::unique_ptr<Veilleur> lecture;
+    if (sortie != platform::NoWaitable) {
+        lecture = Veille(sortie);
+        connect(lecture.get(), SignalVeilleur, &boucle, [&] {
             // The compiler's end outranks its output: both may come in one pass.
             if (fin == workspace::FinAttente::Ecoulee)
                 fin = workspace::FinAttente::Sortie;

@@ -67,7 +67,8 @@ public:
     void BoiteErreur(const std::string& message, const std::string& details) override;
     std::optional<std::string> DemandeTexte(const std::string& titre, const std::string& invite) override;
     void BuildEnCours(bool enCours) override;
-    workspace::FinAttente Attente(std::chrono::milliseconds duree, int finProcessus, int sortie) override;
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, platform::Waitable finProcessus,
+                                 platform::Waitable sortie) override;
 
 signals:
     // The window has closed after saving the working state: the application ends.

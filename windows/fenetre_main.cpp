@@ -1,5 +1,6 @@
 #include "windows/Boites.h"
 #include "windows/ClientInstance.h"
+#include "windows/ConsoleParente.h"
 #include "windows/LigneCommande.h"
 #include "windows/ServeurInstance.h"
 #include "windows/TFich_Options.h"
@@ -13,7 +14,9 @@
 
 int main(int argc, char* argv[])
 {
-    // --help and --version answer without a display.
+    // --help, --version and the command-line builds answer without a display (on
+    // Windows, in the console the program was started from).
+    windows::AttacheConsoleParente();
     if (const auto sortie = windows::ReponseSansFenetre(argc, argv))
         return *sortie;
 

@@ -93,8 +93,8 @@ Issue AttendCompilateur(InterfaceFenetre& fenetre, platform::Process& compilateu
 {
     using Horloge = std::chrono::steady_clock;
     const bool suivi = compilateur.IsValid();
-    const int notif = suivi ? compilateur.EndNotifier() : -1;
-    int lecture = compilateur.Output();
+    const platform::Waitable notif = suivi ? compilateur.EndNotifier() : platform::NoWaitable;
+    platform::Waitable lecture = compilateur.Output();
     for (;;) {
         // One check every Periode; output read meanwhile does not move the checks.
         const auto finPeriode = Horloge::now() + Periode;
@@ -106,14 +106,14 @@ Issue AttendCompilateur(InterfaceFenetre& fenetre, platform::Process& compilateu
             fin = fenetre.Attente(reste, notif, lecture);
             if (fin != FinAttente::Sortie)
                 break;
-            if (!sortie.Lit(lecture))
-                lecture = -1;
+            if (!sortie.Lit(compilateur))
+                lecture = platform::NoWaitable;
         }
         if (fin == FinAttente::Annulee) {
             if (suivi)
                 compilateur.Terminate();
-            if (lecture >= 0)
-                sortie.Lit(lecture);
+            if (lecture != platform::NoWaitable)
+                sortie.Lit(compilateur);
             return Issue::Annulee;
         }
         if (!suivi) {
@@ -123,8 +123,8 @@ Issue AttendCompilateur(InterfaceFenetre& fenetre, platform::Process& compilateu
             // All it wrote is in the pipe by now; what it started may keep the pipe open,
             // so read what is there rather than wait for the pipe's end.
             // (The pipe holds at most its capacity: one read takes it all.)
-            if (lecture >= 0)
-                sortie.Lit(lecture);
+            if (lecture != platform::NoWaitable)
+                sortie.Lit(compilateur);
             return CibleNouvelle(cible, avant, true) ? Issue::Cible : Issue::SansCible;
         }
     }

@@ -6,9 +6,7 @@
 #include "platform/Text.h"
 
 #include <cctype>
-#include <climits>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace workspace {
 
@@ -19,25 +17,37 @@ bool CheminWindows(std::string_view argument)
     return argument.size() >= 2 && std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':';
 }
 
-std::string RepertoireCourant()
+namespace fs = std::filesystem;
+
+fs::path CheminNatif(const std::string& texte)
 {
-    char tampon[PATH_MAX];
-    return ::getcwd(tampon, sizeof tampon) ? std::string(tampon) : std::string("/");
+    return fs::path(std::u8string(texte.begin(), texte.end()));
+}
+
+// The text made absolute against the working folder, as this system reads it; kept as
+// it is when it already is, or when the working folder is unknown.
+std::string Absolu(const std::string& texte)
+{
+    const fs::path chemin = CheminNatif(texte);
+    if (chemin.is_absolute())
+        return texte;
+    std::error_code ec;
+    const std::u8string absolu = fs::absolute(chemin, ec).u8string();
+    return ec ? texte : std::string(absolu.begin(), absolu.end());
 }
 
 // The Windows twin of a Linux path that names something on disk: a file, or with
 // `dossier` a folder.
 std::string DepuisLinux(const std::string& argument, bool dossier = false)
 {
-    std::string posix = argument;
-    if (posix.front() != '/')
-        posix = RepertoireCourant() + "/" + posix;
-    if (posix.find('\0') != std::string::npos)
+    if (argument.find('\0') != std::string::npos)
         throw failures::Echec("Nom de fichier incorrect : " + argument);
-    struct stat st {};
-    if (::stat(posix.c_str(), &st) != 0)
+    const std::string posix = Absolu(argument);
+    std::error_code ec;
+    const fs::file_status etat = fs::status(CheminNatif(posix), ec);
+    if (ec || !fs::exists(etat))
         throw failures::Echec((dossier ? "Dossier introuvable : " : "Fichier introuvable : ") + argument);
-    if (S_ISDIR(st.st_mode) != static_cast<int>(dossier))
+    if (fs::is_directory(etat) != dossier)
         throw failures::Echec((dossier ? "Ce n'est pas un dossier mais un fichier : " : "Ce n'est pas un fichier mais un dossier : ") +
                               argument);
     std::string windows;
@@ -61,13 +71,13 @@ std::string DepuisLinux(const std::string& argument, bool dossier = false)
 
 std::string FichierATransmettre(std::string_view argument)
 {
-    if (argument.empty() || argument.front() == '/')
+    if (argument.empty())
         return std::string(argument);
     if (CheminWindows(argument)) {
         std::string complet;
         return platform::GetFullPathName(argument, complet) == platform::err::Success ? complet : std::string(argument);
     }
-    return RepertoireCourant() + "/" + std::string(argument);
+    return Absolu(std::string(argument));
 }
 
 namespace {

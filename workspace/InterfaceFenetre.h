@@ -2,6 +2,8 @@
 // What the actions need of the main window: its folder lists, the folder type, its
 // status bar, its dialogs and a wait that keeps it alive. The Qt window implements it;
 // tests use a plain double.
+#include "platform/Waitable.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -44,10 +46,11 @@ public:
     virtual void BuildEnCours(bool enCours) = 0;
 
     // Spends up to `duree` keeping the window alive. Returns early when `finProcessus`
-    // (a descriptor that becomes readable when the compiler ends, -1 for none) is
-    // readable, when `sortie` (the compiler's output, -1 for none) has something to
-    // read, or when the user cancels the build.
-    virtual FinAttente Attente(std::chrono::milliseconds duree, int finProcessus, int sortie) = 0;
+    // (ready when the compiler ends, NoWaitable for none) is ready, when `sortie` (the
+    // compiler's output, NoWaitable for none) has something to read, or when the user
+    // cancels the build.
+    virtual FinAttente Attente(std::chrono::milliseconds duree, platform::Waitable finProcessus,
+                               platform::Waitable sortie) = 0;
 };
 
 } // namespace workspace

@@ -22,7 +22,11 @@ std::string TexteDebut(const Compilation& c)
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(c.debut);
     std::tm local {};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     char texte[32];
     std::strftime(texte, sizeof texte, "%d/%m/%Y %H:%M:%S", &local);
     return texte;

@@ -1,9 +1,7 @@
 #include "workspace/SortieCompilateur.h"
 
+#include "platform/Shell.h"
 #include "platform/Text.h"
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace workspace {
 
@@ -13,24 +11,12 @@ constexpr std::size_t ParLecture = 4 * 1024 * 1024;
 
 } // namespace
 
-bool SortieCompilateur::Lit(int fd)
+bool SortieCompilateur::Lit(platform::Process& programme)
 {
-    char tampon[64 * 1024];
-    std::size_t lus = 0;
-    while (lus < ParLecture) {
-        const ssize_t n = read(fd, tampon, sizeof tampon);
-        if (n > 0) {
-            Ajoute(std::string_view(tampon, static_cast<std::size_t>(n)));
-            lus += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return true;
-        return false;   // end of file, or a pipe that cannot be read
-    }
-    return true;
+    std::string lus;
+    const bool ouvert = programme.ReadOutput(lus, ParLecture);
+    Ajoute(lus);
+    return ouvert;
 }
 
 void SortieCompilateur::Ajoute(std::string_view octets)

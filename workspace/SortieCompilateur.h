@@ -2,6 +2,10 @@
 // What a running compiler writes, read from its pipe as it comes, keeping the last
 // part only so that a compiler that writes without end cannot exhaust memory.
 #include <cstddef>
+
+namespace platform {
+class Process;
+}
 #include <string>
 #include <string_view>
 
@@ -12,9 +16,10 @@ public:
     // How much of the output is kept: the last bytes written.
     static constexpr std::size_t Limite = 1024 * 1024;
 
-    // Reads what `fd` (non-blocking) holds now, up to a few MiB so the window gets its
-    // turn again. Returns false once the pipe is at its end (or broken): stop watching it.
-    bool Lit(int fd);
+    // Reads what the program's captured output holds now, up to a few MiB so the window
+    // gets its turn again. Returns false once the output is at its end (or broken):
+    // stop watching it.
+    bool Lit(platform::Process& programme);
 
     // Adds bytes as if read.
     void Ajoute(std::string_view octets);
