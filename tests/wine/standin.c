@@ -7,6 +7,8 @@
  *            standard error, and exits 1 without a .bgl
  *   flot     writes 50 MB of lines on standard output, then "FIN", exits 2
  *   attente  sleeps for a minute
+ * A source that cannot be opened: its argument count and argument on standard output,
+ * "source introuvable" on standard error, exit code 8.
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,6 +34,9 @@ int main(void)
     const wchar_t* source = argv[1];
     FILE* xml = _wfopen(source, L"rb");
     if (!xml) {
+        /* The argument as received, so a launch can be checked without a file. */
+        printf("argc=%d\nargument=%s\n", argc - 1, Utf8(source));
+        fflush(stdout);
         fputs("source introuvable\n", stderr);
         return 8;
     }

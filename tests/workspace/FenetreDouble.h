@@ -61,7 +61,8 @@ public:
         return r;
     }
     void BuildEnCours(bool enCours) override { journal.push_back(enCours ? "B:1" : "B:0"); }
-    workspace::FinAttente Attente(std::chrono::milliseconds duree, int fin, int sortie) override
+    workspace::FinAttente Attente(std::chrono::milliseconds duree, platform::Waitable fin,
+                                 platform::Waitable sortie) override
     {
         ++attentes;
         if (annuleApres > 0 && attentes >= annuleApres)

@@ -1,4 +1,5 @@
 // The compiler's output as it is kept, the entries of the build journal, and the log file.
+#include "platform/Shell.h"
 #include "support/TempDrives.h"
 #include "workspace/JournalCompilations.h"
 #include "workspace/JournalFichier.h"
@@ -58,18 +59,23 @@ TEST(SortieCompilateurTest, OnlyTheLastPartIsKeptFromALineBeginning)
     }
 }
 
-TEST(SortieCompilateurTest, APipeIsReadUntilItsEnd)
+TEST(SortieCompilateurTest, TheOutputIsReadUntilItsEnd)
 {
-    int p[2];
-    ASSERT_EQ(pipe2(p, O_NONBLOCK | O_CLOEXEC), 0);
+    testsupport::TempDrives drives;
+    drives.MakeDir("C:\\Bin");
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Parle.exe"),
+                             "echo un; while [ ! -e suite ]; do /bin/sleep 0.02; done; echo deux\n");
+    platform::Process programme;
+    platform::LaunchDetails details;
+    ASSERT_TRUE(platform::IsStarted(platform::ShellExecuteCaptured("C:\\Bin\\Parle.exe", "", "C:\\Bin\\",
+                                                                   platform::show::Hide, programme, details)));
     SortieCompilateur sortie;
-    EXPECT_TRUE(sortie.Lit(p[0])) << "empty but open: keep watching";
-    ASSERT_EQ(write(p[1], "un\n", 3), 3);
-    EXPECT_TRUE(sortie.Lit(p[0]));
-    ASSERT_EQ(write(p[1], "deux\n", 5), 5);
-    close(p[1]);
-    EXPECT_FALSE(sortie.Lit(p[0])) << "at its end: stop watching";
-    close(p[0]);
+    while (sortie.Texte().empty())
+        ASSERT_TRUE(sortie.Lit(programme)) << "open while the program runs: keep watching";
+    EXPECT_TRUE(sortie.Lit(programme)) << "empty but open: keep watching";
+    drives.WriteFile("C:\\Bin\\suite", "");
+    while (sortie.Lit(programme)) {
+    }
     EXPECT_EQ(sortie.Texte(), "un\ndeux\n");
 }
 

@@ -1,0 +1,127 @@
+// Windows paths: full-path expansion, the current folder of each drive, and the parts
+// of a path, the same on every implementation.
+#include "contract/ContractFolder.h"
+
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using contract::ContractFolder;
+using platform::WinError;
+namespace err = platform::err;
+
+struct Expansion {
+    std::string path;
+    WinError result;
+    std::string full;
+};
+
+TEST(PathsContract, FullPathFoldsAsWindowsDoes)
+{
+    ContractFolder folder;
+    const std::vector<Expansion> cases = {
+        {"C:\\Scn\\Src\\..\\Tower.xml", err::Success, "C:\\Scn\\Tower.xml"},
+        {"c:/scn/./src/", err::Success, "C:\\scn\\src\\"},
+        {"C:\\..\\..\\Scn", err::Success, "C:\\Scn"},
+        {"C:\\Scn\\\\Src", err::Success, "C:\\Scn\\Src"},
+        {"C:\\Scn\\Tower.xml. ", err::Success, "C:\\Scn\\Tower.xml"},
+        {"C:\\", err::Success, "C:\\"},
+        {"", err::InvalidName, ""},
+        {"\\\\serveur\\partage\\Tower.xml", err::InvalidName, ""},
+        {"1:\\Scn", err::InvalidName, ""},
+        {"C:\\Scn\\T*.xml", err::InvalidName, ""},
+        {"C:\\Scn\\T?.xml", err::InvalidName, ""},
+        {"C:\\Scn\\a|b", err::InvalidName, ""},
+    };
+    for (const Expansion& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string full = "inchangé";
+        EXPECT_EQ(platform::GetFullPathName(c.path, full), c.result);
+        EXPECT_EQ(full, c.result == err::Success ? c.full : "inchangé");
+    }
+}
+
+TEST(PathsContract, RelativePathsFollowTheCurrentFolderOfTheirDrive)
+{
+    ContractFolder folder;
+    folder.MakeDir(folder.In("Scn\\Src"));
+    folder.WriteFile(folder.In("Scn\\Tower.xml"), "x");
+    ASSERT_EQ(platform::SetCurrentDirectory(folder.In("Scn\\Src\\")), err::Success);
+    EXPECT_EQ(platform::GetCurrentDirectory(), folder.In("Scn\\Src"));
+    EXPECT_EQ(platform::GetDriveCurrentDirectory('c'), folder.In("Scn\\Src"));
+    EXPECT_EQ(platform::GetDriveCurrentDirectory('Q'), "Q:\\");
+
+    const std::vector<Expansion> cases = {
+        {"Tower.xml", err::Success, folder.In("Scn\\Src\\Tower.xml")},
+        {"..\\Tower.xml", err::Success, folder.In("Scn\\Tower.xml")},
+        {"C:..\\Tower.xml", err::Success, folder.In("Scn\\Tower.xml")},
+        {".", err::Success, folder.In("Scn\\Src")},
+        {"\\Scn", err::Success, "C:\\Scn"},
+    };
+    for (const Expansion& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string full;
+        EXPECT_EQ(platform::GetFullPathName(c.path, full), c.result);
+        EXPECT_EQ(full, c.full);
+    }
+}
+
+TEST(PathsContract, EnteringAFolderFailsWithTheReason)
+{
+    ContractFolder folder;
+    folder.MakeDir(folder.In("Scn"));
+    folder.WriteFile(folder.In("Scn\\Tower.xml"), "x");
+    const std::vector<std::pair<std::string, WinError>> cases = {
+        {folder.In("Scn\\Absent"), err::FileNotFound},
+        {folder.In("Absent\\Src"), err::PathNotFound},
+        {folder.In("Scn\\Tower.xml"), err::Directory},
+        {"C:\\a*b", err::InvalidName},
+    };
+    const std::string before = platform::GetCurrentDirectory();
+    for (const auto& [path, result] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(platform::SetCurrentDirectory(path), result);
+        EXPECT_EQ(platform::GetCurrentDirectory(), before);
+    }
+}
+
+TEST(PathsContract, FileNameAndFolderParts)
+{
+    struct Case {
+        std::string path;
+        std::string name;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\Scn\\Tower.xml", "Tower.xml", "C:\\Scn\\"},
+        {"C:\\Scn\\", "", "C:\\Scn\\"},
+        {"C:Tower.xml", "Tower.xml", "C:"},
+        {"Tower.xml", "Tower.xml", ""},
+        {"C:\\Scn/Tower.xml", "Scn/Tower.xml", "C:\\"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::ExtractFileName(c.path), c.name);
+        EXPECT_EQ(platform::ExtractFilePath(c.path), c.folder);
+    }
+}
+
+TEST(PathsContract, WindowsNames)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Tower.xml", true}, {"Été 2004", true}, {"a:b", false}, {"a\\b", false}, {"a/b", false},
+        {"fin.", false}, {"fin ", false}, {"", false}, {"\xff", false}, {"a*", false},
+    };
+    for (const auto& [name, valid] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::IsWindowsName(name), valid);
+    }
+}
+
+} // namespace
