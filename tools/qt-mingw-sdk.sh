@@ -169,6 +169,14 @@ qtbase_options=(
   # The plugin's font database is the DirectWrite one, built only with Direct2D: fail
   # at configure time rather than in the middle of the build if Direct2D is missing.
   -feature-direct2d
+  # What Tavren does not use is not built, to spare time. Left out are
+  # the modules (Sql, Xml, Concurrent, PrintSupport and the PDF writer), the image format
+  # plugins (the pictures are PNG and SVG drawn at build time), TLS and the network
+  # information plugins (the network is a local socket only), and touch input over UDP.
+  -no-feature-sql -no-feature-xml -no-feature-concurrent -no-feature-printsupport
+  -no-feature-pdf -no-gif -no-ico -no-libjpeg -no-feature-ssl -no-feature-networklistmanager
+  -no-feature-tuiotouch -no-feature-vulkan
+  -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
 )
 
 build_qtbase() {

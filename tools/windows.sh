@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Tavren for Windows, in one command on a Debian machine:
+#   tools/windows.sh
+# installs what it needs (Debian 12, as root or with sudo), builds or reuses the Qt SDK for
+# mingw-w64 (tools/qt-mingw-sdk.sh, cached outside the clone), cross-builds Tavren and its
+# Windows tests into build-windows/, runs those tests under Wine (in a prefix of the build
+# folder), and makes build-windows/tavren-<version>-windows-x86_64.zip, whose program is
+# then started from the unpacked archive under Wine as a check.
+# TAVREN_WINDOWS_SANS_TESTS=1 skips the tests (the package is still made).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/deps.sh
+
+# What the cross build adds to the Linux build's packages: the posix-thread mingw-w64
+# compilers (the SDK's), GoogleTest's source, icotool for the program's icon, the 64-bit
+# Wine that runs the tests, and Xvfb for the package's window check.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  googletest icoutils librsvg2-bin wine64 xvfb xauth x11-utils
+  cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+)
+read -r -a missing <<< "$(tavren_missing "${windows_packages[@]}" | tr '\n' ' ')"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installation des paquets : ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+sdk=$(tools/qt-mingw-sdk.sh | tail -n 1)
+if [ ! -f build-windows/build.ninja ]; then
+  cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREN_TESTS=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$sdk/lib/cmake/Qt6/qt.toolchain.cmake"
+fi
+cmake --build build-windows -j "$(nproc)"
+
+if [ "${TAVREN_WINDOWS_SANS_TESTS:-}" != 1 ]; then
+  ctest --test-dir build-windows --output-on-failure -j "$(nproc)" --timeout 600
+fi
+echo "Paquet Windows : $(ls build-windows/tavren-*-windows-x86_64.zip)"
