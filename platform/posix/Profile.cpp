@@ -6,7 +6,7 @@
 #include "platform/posix/FileIo.h"
 #include "platform/posix/HomeFolder.h"
 #include "platform/common/PathText.h"
-#include "platform/common/ProfileCoding.h"
+#include "platform/common/ProfileEdit.h"
 #include "platform/posix/ProfileDisk.h"
 #include "platform/common/ProfileText.h"
 
@@ -92,10 +92,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     if (!profile::TrimBlanks(section).empty() && !profile::TrimBlanks(key).empty()
         && ResolveProfilePath(fileName, path) == err::Success
         && profile::ReadProfileFile(path, bytes, info) == err::Success) {
-        const profile::ProfileContent content = profile::DecodeProfile(bytes);
-        const profile::ProfileText text(content.text);
-        if (const auto raw = text.Find(section, key))
-            return profile::ValueFromRaw(*raw);
+        return profile::ValueIn(bytes, section, key, defaultValue);
     }
     return profile::ValueFromDefault(defaultValue);
 }
@@ -131,11 +128,9 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
         return read;
     const bool exists = read == err::Success;
 
-    profile::ProfileContent content = profile::DecodeProfile(bytes);
-    content.text = profile::ProfileText(content.text).WithValue(section, key, value);
     std::string updated;
-    if (!profile::EncodeProfileStably(content, updated))
-        return err::InvalidData;
+    if (const WinError code = profile::WithValue(bytes, section, key, value, updated); code != err::Success)
+        return code;
     if (exists && updated == bytes)
         return err::Success;
     return profile::ReplaceProfileFile(path, updated, exists ? &info : nullptr);

@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/common/PathText.h"
-#include "platform/common/ProfileCoding.h"
+#include "platform/common/ProfileEdit.h"
 #include "platform/common/ProfileText.h"
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/ProfileDisk.h"
@@ -86,10 +86,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
         if (common::IsBareName(fileName))
             PrepareBareName(fileName, path);
         if (win32::ReadProfileFile(path, bytes) == err::Success) {
-            const profile::ProfileContent content = profile::DecodeProfile(bytes);
-            const profile::ProfileText text(content.text);
-            if (const auto raw = text.Find(section, key))
-                return profile::ValueFromRaw(*raw);
+            return profile::ValueIn(bytes, section, key, defaultValue);
         }
     }
     return profile::ValueFromDefault(defaultValue);
@@ -125,11 +122,9 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
         return read;
     const bool exists = read == err::Success;
 
-    profile::ProfileContent content = profile::DecodeProfile(bytes);
-    content.text = profile::ProfileText(content.text).WithValue(section, key, value);
     std::string updated;
-    if (!profile::EncodeProfileStably(content, updated))
-        return err::InvalidData;
+    if (const WinError code = profile::WithValue(bytes, section, key, value, updated); code != err::Success)
+        return code;
     if (exists && updated == bytes)
         return err::Success;
     return win32::ReplaceProfileFile(path, updated);

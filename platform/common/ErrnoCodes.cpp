@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The errno values the C runtime sets; the mingw runtime lacks a few of the POSIX ones.
+// The errno values the C library sets, on either system; the mingw runtime lacks a few
+// of the POSIX ones.
 WinError WinErrorFromErrno(int e)
 {
     switch (e) {
