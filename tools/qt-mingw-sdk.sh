@@ -5,6 +5,8 @@
 # PREFIX defaults to ${TAVREN_SDK_CACHE:-/var/cache/tavren}/qt6-mingw64-<Qt version>.
 # The SDK's path is the last line of standard output (progress goes to standard error):
 #   sdk=$(tools/qt-mingw-sdk.sh | tail -n 1)
+# With --verifie it only says whether that SDK is ready (exit 0, its path printed) or not
+# (exit 1), installing and building nothing.
 #
 # The SDK is built from Debian's own source of qtbase, at the version of the host
 # Qt (qt6-base-dev), whose tools (moc, rcc, uic...) the cross build runs: a shared release
@@ -169,7 +171,7 @@ qtbase_options=(
   # The plugin's font database is the DirectWrite one, built only with Direct2D: fail
   # at configure time rather than in the middle of the build if Direct2D is missing.
   -feature-direct2d
-  # What Tavren does not use is not built, to spare time. Left out are
+  # What Tavren does not use is not built (nor shipped). Left out are
   # the modules (Sql, Xml, Concurrent, PrintSupport and the PDF writer), the image format
   # plugins (the pictures are PNG and SVG drawn at build time), TLS and the network
   # information plugins (the network is a local socket only), and touch input over UDP.
@@ -216,8 +218,13 @@ recipe() {
 
 # ---- Main ----
 
-[ $# -le 1 ] || die "usage : $0 [PREFIX]"
-install_packages "${packages[@]}"
+check_only=
+if [ "${1:-}" = --verifie ]; then
+  check_only=1
+  shift
+fi
+[ $# -le 1 ] || die "usage : $0 [--verifie] [PREFIX]"
+[ -n "$check_only" ] || install_packages "${packages[@]}"
 
 qtbase_version=$(source_version_of qt6-base-dev)
 qt_version=$(upstream_of "$qtbase_version")
@@ -236,6 +243,16 @@ jobs=${TAVREN_SDK_JOBS:-$(nproc)}
 
 expected_stamp="Qt $qt_version
 recette $(recipe | sha256sum | cut -d ' ' -f 1)"
+
+# --verifie: whether the SDK is there and whole, for this recipe; nothing installed or built.
+if [ -n "$check_only" ]; then
+  if [ "$(cat -- "$prefix/tavren-sdk.stamp" 2>/dev/null)" = "$expected_stamp" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  say "pas de SDK prêt dans $prefix"
+  exit 1
+fi
 
 if [ ! -d "$parent" ] || [ ! -w "$parent" ]; then
   if [ "$(id -u)" -eq 0 ]; then

@@ -7,9 +7,21 @@
 # folder), and makes build-windows/tavren-<version>-windows-x86_64.zip, whose program is
 # then started from the unpacked archive under Wine as a check.
 # TAVREN_WINDOWS_SANS_TESTS=1 skips the tests (the package is still made).
+#
+#   tools/windows.sh --sans-qt
+# builds and tests only the layers below the windows (platform, workspace, console: no Qt,
+# hence no SDK) into build-windows-sans-qt/, in a few minutes: the platform layer's
+# contract and the Windows-only cases under Wine. No program and no package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
+sans_qt=
+if [ "${1:-}" = --sans-qt ]; then
+  sans_qt=1
+elif [ $# -gt 0 ]; then
+  echo "usage : $0 [--sans-qt]" >&2
+  exit 2
+fi
 
 # What the cross build adds to the Linux build's packages: the posix-thread mingw-w64
 # compilers (the SDK's), GoogleTest's source, icotool for the program's icon, the 64-bit
@@ -28,14 +40,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-sdk=$(tools/qt-mingw-sdk.sh | tail -n 1)
-if [ ! -f build-windows/build.ninja ]; then
-  cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREN_TESTS=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$sdk/lib/cmake/Qt6/qt.toolchain.cmake"
+if [ -n "$sans_qt" ]; then
+  build=build-windows-sans-qt
+  if [ ! -f $build/build.ninja ]; then
+    cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREN_TESTS=ON -DTAVREN_QT=OFF \
+      -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+      -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix \
+      -DCMAKE_RC_COMPILER=x86_64-w64-mingw32-windres
+  fi
+else
+  build=build-windows
+  sdk=$(tools/qt-mingw-sdk.sh | tail -n 1)
+  if [ ! -f $build/build.ninja ]; then
+    cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREN_TESTS=ON \
+      -DCMAKE_TOOLCHAIN_FILE="$sdk/lib/cmake/Qt6/qt.toolchain.cmake"
+  fi
 fi
-cmake --build build-windows -j "$(nproc)"
+cmake --build $build -j "$(nproc)"
 
 if [ "${TAVREN_WINDOWS_SANS_TESTS:-}" != 1 ]; then
-  ctest --test-dir build-windows --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --test-dir $build --output-on-failure -j "$(nproc)" --timeout 600
 fi
-echo "Paquet Windows : $(ls build-windows/tavren-*-windows-x86_64.zip)"
+[ -n "$sans_qt" ] || echo "Paquet Windows : $(ls $build/tavren-*-windows-x86_64.zip)"

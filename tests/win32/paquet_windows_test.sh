@@ -31,6 +31,9 @@ trap cleanup EXIT
 program=$(find "$work" -maxdepth 2 -name tavren.exe | head -n 1)
 [ -n "$program" ] || { echo "tavren.exe absent de l'archive" >&2; exit 1; }
 "$loader" wineboot.exe --init >/dev/null 2>&1 || true
+# The new prefix is whole once its server has ended; a program started before that was
+# seen to wait without showing anything.
+"$server" -w
 
 printed=$("$loader" "$program" --version)
 printed=${printed%$'\r'}
@@ -38,6 +41,10 @@ if [ "$printed" != "Tavren $version" ]; then
   echo "tavren.exe --version a écrit « $printed » au lieu de « Tavren $version »" >&2
   exit 1
 fi
+
+# Wine's desktop process of a server started without a display has none; the window run
+# starts its own server.
+"$server" -w
 
 # shellcheck disable=SC2016  # expanded by the inner shell, from its arguments
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '

@@ -3,7 +3,7 @@
 # GoogleTest's discovery put in front of each (CMAKE_CROSSCOMPILING_EMULATOR).
 #   wine_run.sh PREFIX DLL_FOLDERS PROGRAM.exe [ARGUMENTS...]
 # PREFIX is the build folder's own Wine prefix, made on first use (under a lock, since
-# ctest starts several programs at once); DLL_FOLDERS (';'-separated POSIX folders) is
+# ctest starts several programs at once); DLL_FOLDERS (':'-separated POSIX folders) is
 # where the Qt and mingw DLLs are found. Qt's display is chosen by argument
 # (-platform offscreen), since QT_ variables do not reach the Windows process.
 set -eu
@@ -26,7 +26,7 @@ mkdir -p "$(dirname "$prefix")"
 # Wine's own path list takes Windows paths: Z: is the POSIX root in every prefix.
 winepath=
 old_ifs=$IFS
-IFS=';'
+IFS=':'
 for folder in $dlls; do
   winepath="${winepath:+$winepath;}Z:$(printf '%s' "$folder" | tr '/' '\\')"
 done
