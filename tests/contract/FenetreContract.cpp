@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,6 +120,53 @@ private slots:
         for (const auto& entree : std::filesystem::directory_iterator(natif.parent_path()))
             fichiers += entree.path().extension() == ".tmp" ? 1 : 0;
         QCOMPARE(fichiers, 0);
+    }
+
+    // A real build through "Exécuter", the window kept alive while a Windows compiler
+    // stand-in runs. Only where the build gives that stand-in to start directly (the
+    // Windows build); on Linux the compiler's window tests run it under Wine.
+    void buildParUnClicSurExecuter()
+    {
+#ifndef TAVREN_FENETRE_STANDIN
+        QSKIP("pas de compilateur de substitution à lancer directement ici");
+#else
+        std::string standin = TAVREN_FENETRE_STANDIN;
+        if (!standin.empty() && standin.front() == '/') {
+            // Built here, run under Wine: the build folder through drive Z:.
+            std::replace(standin.begin(), standin.end(), '/', '\\');
+            standin = "Z:" + standin;
+        }
+        dossier->MakeDir(dossier->In("Comp"));
+        {
+            std::ifstream in(std::filesystem::path(std::u8string(standin.begin(), standin.end())),
+                             std::ios::binary);
+            std::ostringstream octets;
+            octets << in.rdbuf();
+            dossier->WriteFile(dossier->In("Comp\\BGLComp.exe"), octets.str());
+        }
+        dossier->WriteFile(dossier->In("Scn\\Tour.xml"), "ok\n");
+        dossier->MakeDir(dossier->In("Sortie\\Scenery"));
+        Reglages({"[Dossiers]", "Source=" + dossier->In("Scn"), "Destination=" + dossier->In("Sortie\\Scenery"),
+                  "BGLComp=" + dossier->In("Comp"), "[Fichiers]", "Dernier=" + dossier->In("Scn\\Tour.xml"),
+                  "[Execute]", "Compile=1", "Copie=1"});
+        testsupport::ReponsesBoites boites;
+        auto f = Ouvre();
+        auto* bouton = Controle<QPushButton>(f.get(), "BoutCompile");
+        int repeints = 0;
+        QTimer sonde;
+        QObject::connect(&sonde, &QTimer::timeout, [&] { repeints += f->BuildEnCours() ? 1 : 0; });
+        sonde.start(20);
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        sonde.stop();
+        QVERIFY2(repeints > 0, "the window kept no event loop running during the build");
+        QVERIFY(boites.vues.empty());
+        QCOMPARE(Panneau(f.get(), 0), QStringLiteral("Tour.bgl"));
+        QCOMPARE(Panneau(f.get(), 1), QStringLiteral("Créé et Copié"));
+        const std::string bgl = dossier->ReadFile(dossier->In("Sortie\\Scenery\\Tour.bgl"));
+        QVERIFY2(bgl.find("argc=1") != std::string::npos, bgl.c_str());
+        QVERIFY2(bgl.find("argument=Tour.xml") != std::string::npos, bgl.c_str());
+        QCOMPARE(bouton->text(), QStringLiteral("Exécuter"));
+#endif
     }
 
     void compilateurAbsentSignale()
