@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWidget>
 
-
 namespace windows {
 
 namespace {
