@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -170,6 +171,22 @@ std::string ContractFolder::ReadFile(std::string_view windowsPath) const
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+void ContractFolder::Rename(std::string_view from, std::string_view to) const
+{
+    fs::rename(Native(path_, state_->folder, from), Native(path_, state_->folder, to));
+}
+
+void ContractFolder::Remove(std::string_view windowsPath) const
+{
+    fs::remove(Native(path_, state_->folder, windowsPath));
+}
+
+void ContractFolder::Touch(std::string_view windowsPath) const
+{
+    const fs::path native = Native(path_, state_->folder, windowsPath);
+    fs::last_write_time(native, fs::last_write_time(native) + std::chrono::seconds(2));
 }
 
 bool ContractFolder::Exists(std::string_view windowsPath) const

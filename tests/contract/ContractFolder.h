@@ -29,6 +29,10 @@ public:
     void WriteFile(std::string_view windowsPath, std::string_view bytes) const;
     std::string ReadFile(std::string_view windowsPath) const;
     bool Exists(std::string_view windowsPath) const;
+    // Renames over whatever `to` names; removes a file; moves its last-write time on.
+    void Rename(std::string_view from, std::string_view to) const;
+    void Remove(std::string_view windowsPath) const;
+    void Touch(std::string_view windowsPath) const;
     // The names in a folder, sorted (temporary files left behind show here).
     std::string Listing(std::string_view windowsPath) const;
 
