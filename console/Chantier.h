@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,15 @@ public:
     // When `interruption` (NoWaitable: none) is ready, every build under way is
     // cancelled first: their compilers are ended, nothing more is copied.
     std::vector<std::pair<std::size_t, Bilan>> Attend(platform::Waitable interruption);
+
+    // As Attend, and also back, with or without a build ended, once one of `veilles` is
+    // ready (its index then in `prete`, else nothing there) or `echeance` has come; with
+    // no build under way it waits for those alone. An interruption with no build under
+    // way comes back at once.
+    std::vector<std::pair<std::size_t, Bilan>> Attend(platform::Waitable interruption,
+                                                      std::span<const platform::Waitable> veilles,
+                                                      workspace::ActionExecuter::Horloge::time_point echeance,
+                                                      std::optional<std::size_t>& prete);
 
     // Cancels every build under way; they come back from the next Attend.
     void AnnuleTout();

@@ -2,8 +2,10 @@
 
 #include "console/Chantier.h"
 #include "console/Ordonnanceur.h"
+#include "console/Surveillance.h"
 #include "platform/ConsoleInterrupt.h"
 #include "platform/Paths.h"
+#include "failures/Echecs.h"
 #include "workspace/Echecs.h"
 #include "workspace/FichierDemande.h"
 #include "workspace/Reglages.h"
@@ -88,6 +90,16 @@ void Imprime(Sorties& sorties, const Demande& demande, const Bilan& bilan)
     }
 }
 
+// Why a file's folder cannot be watched.
+std::string RaisonSansSurveillance(platform::WinError erreur)
+{
+    if (erreur == platform::err::PathNotFound)
+        return "dossier introuvable";
+    if (erreur == platform::err::NotEnoughMemory)
+        return "le système ne permet plus de surveiller de dossier (limite atteinte)";
+    return failures::MessageDossier(erreur);
+}
+
 } // namespace
 
 int CompileLot(const Lot& lot)
@@ -138,30 +150,49 @@ int CompileLot(const Lot& lot)
     std::vector<std::string> cles;
     for (const Demande& demande : demandes)
         cles.push_back(platform::FolderIdentity(demande.dossier));
-    Ordonnanceur ordre(std::move(cles));
-
-    Chantier chantier;
     const std::size_t simultanes = static_cast<std::size_t>(std::max(lot.simultanes, 1));
-    for (;;) {
-        while (interruption.Signal() == 0 && chantier.EnCours() < simultanes) {
-            const auto suivant = ordre.Suivant();
-            if (!suivant)
+    auto Construit = [&](std::size_t index) {
+        const Demande& demande = demandes[index];
+        return std::make_unique<Travail>(demande.fichier, demande.dossier, dest.value_or(demande.dossier), dossierComp,
+                                         dest.has_value());
+    };
+
+    std::vector<std::size_t> nonCommences;
+    if (lot.surveiller) {
+        std::vector<FichierSurveille> fichiers;
+        for (std::size_t i = 0; i < demandes.size(); ++i)
+            fichiers.push_back({demandes[i].fichier, cles[i]});
+        Rappels rappels;
+        rappels.travail = Construit;
+        rappels.bilan = [&](std::size_t index, const Bilan& bilan) { Imprime(sorties, demandes[index], bilan); };
+        rappels.sansSurveillance = [&](std::size_t index, platform::WinError erreur) {
+            sorties.Signale(demandes[index].argument +
+                            " : surveillance impossible : " + RaisonSansSurveillance(erreur));
+            toutReussi = false;
+        };
+        nonCommences = Surveille(fichiers, simultanes, rappels, interruption.Handle());
+    } else {
+        Ordonnanceur ordre(std::move(cles));
+        Chantier chantier;
+        for (;;) {
+            while (interruption.Signal() == 0 && chantier.EnCours() < simultanes) {
+                const auto suivant = ordre.Suivant();
+                if (!suivant)
+                    break;
+                chantier.Lance(*suivant, Construit(*suivant));
+            }
+            if (chantier.EnCours() == 0)
                 break;
-            const Demande& demande = demandes[*suivant];
-            chantier.Lance(*suivant,
-                           std::make_unique<Travail>(demande.fichier, demande.dossier, dest.value_or(demande.dossier),
-                                                     dossierComp, dest.has_value()));
+            for (const auto& [index, bilan] : chantier.Attend(interruption.Handle())) {
+                ordre.Termine(index);
+                Imprime(sorties, demandes[index], bilan);
+                toutReussi = toutReussi && bilan.reussi;
+            }
         }
-        if (chantier.EnCours() == 0)
-            break;
-        for (const auto& [index, bilan] : chantier.Attend(interruption.Handle())) {
-            ordre.Termine(index);
-            Imprime(sorties, demandes[index], bilan);
-            toutReussi = toutReussi && bilan.reussi;
-        }
+        nonCommences = ordre.NonCommences();
     }
     if (interruption.Signal() != 0) {
-        for (const std::size_t index : ordre.NonCommences())
+        for (const std::size_t index : nonCommences)
             sorties.Signale(demandes[index].argument + " : non compilé (interrompu)");
         interruption.Reraise();
     }

@@ -83,6 +83,7 @@ LigneCompilation LitLigneCompilation(const std::vector<std::string>& arguments)
         case OptCompiler: ligne.compiler = true; break;
         case OptCopier: ligne.lot.copier = optarg; break;
         case OptBglComp: ligne.lot.bglcomp = optarg; break;
+        case OptSurveiller: ligne.lot.surveiller = true; break;
         case OptSimultanes:
             if (!Simultanes(optarg, ligne.lot.simultanes) && ligne.erreur.empty())
                 ligne.erreur = std::string("-j : nombre de compilateurs incorrect : « ") + optarg + " »";

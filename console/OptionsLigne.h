@@ -15,7 +15,15 @@ struct OptionLigne {
     const char* aide; // its line in --help, in French
 };
 
-enum CodeOption : int { OptCompiler = 1, OptCopier, OptBglComp, OptSimultanes = 'j', OptAide = 'h', OptVersion = 'v' };
+enum CodeOption : int {
+    OptCompiler = 1,
+    OptCopier,
+    OptBglComp,
+    OptSurveiller,
+    OptSimultanes = 'j',
+    OptAide = 'h',
+    OptVersion = 'v'
+};
 
 inline constexpr OptionLigne OptionsLigne[] = {
     {OptCompiler, 0, "compiler", nullptr, false, "Compile les FICHIER.xml sans ouvrir de fenêtre, puis quitte."},
@@ -24,6 +32,8 @@ inline constexpr OptionLigne OptionsLigne[] = {
     {OptBglComp, 0, "bglcomp", "DOSSIER", true,
      "Avec --compiler : le dossier de BGLComp.exe ; sans cette option, celui choisi dans la fenêtre Options "
      "(Tavren.ini)."},
+    {OptSurveiller, 0, "surveiller", nullptr, true,
+     "Avec --compiler : recompile chaque FICHIER à chaque enregistrement, jusqu'à Ctrl+C."},
     {OptSimultanes, 'j', "jobs", "N", true,
      "Avec --compiler : lance jusqu'à N compilateurs à la fois, jamais deux dans le même dossier (1 par défaut)."},
     {OptAide, 'h', "help", nullptr, false, "Affiche cette aide et quitte."},
