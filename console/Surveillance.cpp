@@ -52,6 +52,7 @@ std::vector<std::size_t> Surveille(const std::vector<FichierSurveille>& fichiers
                     continue;
                 }
                 occupes.insert(cle);
+                sources[*it]->CompilationLancee();
                 chantier.Lance(*it, rappels.travail(*it));
                 it = dus.erase(it);
             }

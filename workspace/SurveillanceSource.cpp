@@ -37,8 +37,7 @@ std::optional<Empreinte> EmpreinteDe(const std::string& fichier, platform::WinEr
 
 SurveillanceSource::SurveillanceSource(std::string fichier)
     : fichier_(std::move(fichier)), erreur_(watch_.Watch(fichier_)), empreinte_(EmpreinteDe(fichier_))
-{
-}
+{}
 
 void SurveillanceSource::Lit(Horloge::time_point maintenant)
 {
@@ -66,6 +65,14 @@ bool SurveillanceSource::Enregistre(Horloge::time_point maintenant)
         return false;
     empreinte_ = lue;
     return true;
+}
+
+void SurveillanceSource::CompilationLancee()
+{
+    // A source that cannot be read now keeps the fingerprint it had: its next content is
+    // then compared with the last one read.
+    if (auto lue = EmpreinteDe(fichier_))
+        empreinte_ = lue;
 }
 
 } // namespace workspace

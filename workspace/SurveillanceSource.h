@@ -69,6 +69,11 @@ public:
     // one quiet period later, as long as changes come; before Echeance() nothing is
     // looked at and it gives false.
     bool Enregistre(Horloge::time_point maintenant);
+    // Optional: a build of the source starts now. Its bytes become the last ones seen,
+    // so that a save the build already reads (one whose quiet period has not passed, or
+    // one made while an earlier build ran) gives no second build of the same bytes. A
+    // change after this is a save as any other.
+    void CompilationLancee();
 
 private:
     const std::string fichier_;

@@ -90,9 +90,7 @@ TEST(SurveillanceSourceTest, EditorsSavesGiveOneBuildEachAndTheRestNone)
         {"written, renamed over, then touched, in 5 ms",
          {{0ms, [](const TempDrives& d) { d.WriteFile("C:\\Src\\Scene.xml.tmp~", "<FSData v='1'/>"); }},
           {2ms,
-           [](const TempDrives& d) {
-               std::filesystem::rename(d.Posix("C:\\Src\\Scene.xml.tmp~"), d.Posix(Source));
-           }},
+           [](const TempDrives& d) { std::filesystem::rename(d.Posix("C:\\Src\\Scene.xml.tmp~"), d.Posix(Source)); }},
           {5ms, Touche}},
          1},
         {"removed then written again 30 ms later",
@@ -153,6 +151,34 @@ TEST(SurveillanceSourceTest, NothingIsLookedAtBeforeTheQuietPeriodHasPassed)
     EXPECT_FALSE(surveillance.Enregistre(Horloge::time_point::max() - 1h)) << "one save told twice";
 }
 
+TEST(SurveillanceSourceTest, ASaveABuildAlreadyReadsGivesNoSecondBuild)
+{
+    TempDrives lecteurs{"c"};
+    lecteurs.WriteFile(Source, "<FSData/>");
+    SurveillanceSource surveillance(Source);
+    const platform::Waitable objets[] = {surveillance.Changes()};
+    const auto Sauve = [&](const std::string& octets, Horloge::time_point t) {
+        Remplace(lecteurs, octets);
+        ASSERT_TRUE(platform::WaitForMultipleObjects(objets, 10s));
+        surveillance.Lit(t);
+    };
+    const auto t = Horloge::now();
+    // Saved, and a build starts before the quiet period has passed: it reads these bytes.
+    Sauve("<FSData v='1'/>", t);
+    surveillance.CompilationLancee();
+    EXPECT_FALSE(surveillance.Enregistre(t + SurveillanceSource::Calme));
+    // Saved during that build, then again: the first is a save; the build that follows
+    // reads the second, whose own look then finds nothing new.
+    Sauve("<FSData v='2'/>", t + 1s);
+    EXPECT_TRUE(surveillance.Enregistre(t + 1s + SurveillanceSource::Calme));
+    Sauve("<FSData v='3'/>", t + 2s);
+    surveillance.CompilationLancee();
+    EXPECT_FALSE(surveillance.Enregistre(t + 2s + SurveillanceSource::Calme));
+    // A change after the build's start is a save as any other.
+    Sauve("<FSData v='4'/>", t + 3s);
+    EXPECT_TRUE(surveillance.Enregistre(t + 3s + SurveillanceSource::Calme));
+}
+
 TEST(SurveillanceSourceTest, ASourceThatDoesNotExistYetIsSavedByItsFirstContent)
 {
     TempDrives lecteurs{"c"};
@@ -176,8 +202,12 @@ TEST(SurveillanceSourceTest, TheFingerprintTellsContentsApart)
 {
     TempDrives lecteurs{"c"};
     const std::pair<std::string, std::string> paires[] = {
-        {"", "\n"}, {"a", "b"}, {"ab", "ba"}, {std::string(100000, 'x'), std::string(100000, 'x') + "y"},
-        {std::string(70000, 'x') + "a" + std::string(70000, 'x'), std::string(70000, 'x') + "b" + std::string(70000, 'x')},
+        {"", "\n"},
+        {"a", "b"},
+        {"ab", "ba"},
+        {std::string(100000, 'x'), std::string(100000, 'x') + "y"},
+        {std::string(70000, 'x') + "a" + std::string(70000, 'x'),
+         std::string(70000, 'x') + "b" + std::string(70000, 'x')},
     };
     for (const auto& [un, deux] : paires) {
         lecteurs.WriteFile("C:\\Un", un);
