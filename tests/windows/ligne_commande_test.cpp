@@ -50,6 +50,9 @@ private slots:
                                                   << aucun << QString::fromUtf8("--copier ne sert qu'avec --compiler");
         QTest::newRow("-j sans --compiler") << QStringList{"-j4", "a.xml"} << Demande::Erreur << aucun
                                             << QString::fromUtf8("-j ne sert qu'avec --compiler");
+        QTest::newRow("--surveiller sans --compiler")
+            << QStringList{"--surveiller", "a.xml"} << Demande::Erreur << aucun
+            << QString::fromUtf8("--surveiller ne sert qu'avec --compiler");
         QTest::newRow("valeur manquante") << QStringList{"a.xml", "--bglcomp"} << Demande::Erreur << aucun
                                           << QString::fromUtf8("valeur manquante après --bglcomp");
         QTest::newRow("--compiler, lu à part")
@@ -105,6 +108,34 @@ private slots:
                 << QStringList{"--compiler", "a.xml", "-j", n} << QStringList{"a.xml"} << aucun << aucun << 1
                 << QString::fromUtf8("-j : nombre de compilateurs incorrect : « ") + QString::fromLatin1(n) +
                        QString::fromUtf8(" »");
+    }
+
+    // --surveiller: a switch of the builds' line, anywhere on it.
+    void surveiller_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("surveiller");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("absent") << QStringList{"--compiler", "a.xml"} << false << QString();
+        QTest::newRow("avant les fichiers")
+            << QStringList{"--compiler", "--surveiller", "a.xml", "b.xml"} << true << QString();
+        QTest::newRow("après, abrégé") << QStringList{"a.xml", "--compiler", "--surv"} << true << QString();
+        QTest::newRow("avec une valeur") << QStringList{"--compiler", "--surveiller=oui", "a.xml"} << true
+                                         << QString::fromUtf8("valeur inattendue après --surveiller");
+    }
+
+    void surveiller()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, surveiller);
+        QFETCH(QString, erreur);
+        std::vector<std::string> ligneBrute{"tavren"};
+        for (const QString& argument : arguments)
+            ligneBrute.push_back(argument.toStdString());
+        const console::LigneCompilation ligne = console::LitLigneCompilation(ligneBrute);
+        QCOMPARE(QString::fromStdString(ligne.erreur), erreur);
+        if (erreur.isEmpty())
+            QCOMPARE(ligne.lot.surveiller, surveiller);
     }
 
     void compilation()
@@ -165,6 +196,7 @@ private slots:
             QStringLiteral("\n  --compiler +Compile [^\n]*\n"
                            "  --copier=DOSSIER\n +Avec --compiler : copie [^\n]*\n(.*\n)*"
                            "  --bglcomp=DOSSIER\n +Avec --compiler : le dossier [^\n]*\n(.*\n)*"
+                           "  --surveiller +Avec --compiler : recompile chaque FICHIER [^\n]*\n(.*\n)*"
                            "  -j, --jobs=N +Avec --compiler : lance [^\n]*\n(.*\n)*"
                            "  -h, --help +Affiche cette aide et quitte\\.\n"
                            "  -v, --version +Affiche le numéro de version et quitte\\.\n"));
