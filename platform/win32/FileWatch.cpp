@@ -1,5 +1,6 @@
 #include "platform/FileWatch.h"
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/SystemApi.h"
@@ -63,14 +64,23 @@ WinError FileWatch::Watch(std::string_view path)
     const std::string_view name = ExtractFileName(full);
     if (name.empty())
         return err::InvalidName;
-    const std::wstring folder = win32::SystemPath(std::string(ExtractFilePath(full)));
+    std::string folderPath(ExtractFilePath(full));
+    if (folderPath.size() > 3 && folderPath.back() == '\\')
+        folderPath.pop_back();
+    // A file in the folder's place, or no folder: the file's path leads nowhere.
+    WinError why = err::Success;
+    const std::uint32_t attributes = GetFileAttributes(folderPath, &why);
+    if (attributes == attr::Invalid)
+        return why == err::FileNotFound ? err::PathNotFound : why;
+    if (!(attributes & attr::Directory))
+        return err::PathNotFound;
+    const std::wstring folder = win32::SystemPath(folderPath);
     NativeHandle handle(::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
     if (handle.Get() == INVALID_HANDLE_VALUE) {
         handle.Release();
-        const DWORD e = ::GetLastError();
-        return e == ERROR_FILE_NOT_FOUND ? err::PathNotFound : static_cast<WinError>(e);
+        return static_cast<WinError>(::GetLastError());
     }
     NativeHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event.IsValid())
