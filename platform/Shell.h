@@ -132,6 +132,17 @@ private:
 ShellResult ShellExecute(std::string_view program, std::string_view parameters, std::string_view directory,
                          int showCommand);
 
+// Opens `document` (a name or path, from `directory`) in the editor "Notepad.exe" stands
+// for, at `line` and `column` (both from 1) where that editor can be told them: a line
+// of 0 or less opens it as ShellExecute("Notepad.exe", document, directory) does, a
+// column of 0 or less tells the line alone. The document is one argument, never read as
+// an option. Returns ShellExecute's codes.
+// On POSIX: the desktop's editor, told the line when it is one of the editors that take
+// one (gedit, gnome-text-editor, mousepad, pluma, xed, geany, kate, kwrite, VS Code).
+// On Windows: Notepad++ when installed (its App Paths entry, or in %ProgramFiles%),
+// else Notepad, which takes no line.
+ShellResult ShellEditAt(std::string_view document, std::string_view directory, int line, int column);
+
 // The same, keeping a handle on the started program in `process`.
 ShellResult ShellExecuteProcess(std::string_view program, std::string_view parameters, std::string_view directory,
                                 int showCommand, Process& process);

@@ -19,13 +19,15 @@ tavren_packages=(
 # the tools a distribution checks the package with (xdg-mime reads the MIME database
 # through File::MimeInfo outside a desktop), clang with its sanitizer and libFuzzer
 # runtimes for the fuzz targets (tools/fuzz.sh), and clang-format for the style check
-# (tools/verifie_format.sh).
+# (tools/verifie_format.sh), and the session bus the desktop notifications' test starts
+# (dbus-daemon).
 tavren_test_packages=(
   gcc-mingw-w64-i686 gcc-mingw-w64-x86-64
   desktop-file-utils appstream lintian
   shared-mime-info xdg-utils libfile-mimeinfo-perl
   clang-14 libclang-rt-14-dev
   clang-format
+  dbus-daemon
 )
 
 tavren_wine_packages() {

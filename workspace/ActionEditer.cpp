@@ -14,4 +14,12 @@ void ActionEditer(InterfaceFenetre& fenetre, EtatCourant& etat)
     fenetre.Panneau(1, "En édition");
 }
 
+void ActionEditerLigne(InterfaceFenetre& fenetre, const std::string& fichier, int ligne, int colonne)
+{
+    const std::string_view nom = platform::ExtractFileName(fichier);
+    const std::string_view dossier = platform::ExtractFilePath(fichier);
+    platform::ShellEditAt(nom, dossier, ligne, colonne);
+    fenetre.Panneau(1, "En édition");
+}
+
 } // namespace workspace

@@ -115,6 +115,21 @@ ShellResult ShellExecute(std::string_view program, std::string_view parameters, 
     return posix::Launch(cmd, true, nullptr);
 }
 
+ShellResult ShellEditAt(std::string_view document, std::string_view directory, int line, int column)
+{
+    document = AsCString(document);
+    directory = AsCString(directory);
+    std::string folder;
+    const std::optional<ShellResult> folderCode = WorkingFolder(directory, folder);
+    Command cmd;
+    if (auto rc = posix::TextEditorCommand(document, cmd, line, column))
+        return *rc;
+    if (folderCode)
+        return *folderCode;
+    cmd.directory = directory.empty() ? std::string() : folder;
+    return posix::Launch(cmd, true, nullptr);
+}
+
 ShellResult ShellExecuteProcess(std::string_view program, std::string_view parameters, std::string_view directory,
                                 int /*showCommand*/, Process& process)
 {

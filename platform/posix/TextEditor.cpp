@@ -1,11 +1,14 @@
 #include "platform/posix/TextEditor.h"
 
 #include "platform/Shell.h"
+#include "platform/common/EditorLine.h"
+#include "platform/posix/DesktopEntry.h"
 #include "platform/posix/HomeFolder.h"
 #include "platform/posix/ProgramLookup.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::posix {
 
@@ -60,6 +63,31 @@ void Use(Command& cmd, std::string file, std::vector<std::string> argv, const st
         cmd.argv.push_back(document);
 }
 
+// An editor started directly, told the line where it knows how.
+void UseEditor(Command& cmd, const std::string& path, const std::string& document, int line, int column)
+{
+    cmd.file = path;
+    cmd.argv = {path};
+    for (std::string& argument : common::EditorArgumentsAt(path, document, line, column))
+        cmd.argv.push_back(std::move(argument));
+}
+
+// The program a desktop entry runs, when it is an editor that knows lines and is there
+// to run: a full path as the entry gives it, or a name found on $PATH. "" otherwise.
+std::string LineEditorOfEntry(const std::string& desktopFile)
+{
+    const std::string program = DesktopExecProgram(desktopFile);
+    if (program.empty() || !common::KnowsLines(program))
+        return {};
+    if (program.find('/') == std::string::npos)
+        return FindTool(program);
+    struct stat st {};
+    if (program.front() != '/' || stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        access(program.c_str(), X_OK) != 0)
+        return {};
+    return program;
+}
+
 } // namespace
 
 bool IsNotepad(std::string_view program) { return SameName(program, "notepad") || SameName(program, "notepad.exe"); }
@@ -103,12 +131,19 @@ std::string FindDesktopFile(std::string_view id)
     return {};
 }
 
-std::optional<ShellResult> TextEditorCommand(std::string_view document, Command& cmd)
+std::optional<ShellResult> TextEditorCommand(std::string_view document, Command& cmd, int line, int column)
 {
     const std::string doc = SafeDocument(document);
     cmd.env = CurrentEnvironment();
+    const bool atLine = line > 0 && !doc.empty();
 
     if (std::string id = DesktopDefaultEditor(); !id.empty()) {
+        if (atLine) {
+            if (std::string editor = LineEditorOfEntry(FindDesktopFile(id)); !editor.empty()) {
+                UseEditor(cmd, editor, doc, line, column);
+                return std::nullopt;
+            }
+        }
         std::string gio = FindTool("gio");
         std::string desktopFile = gio.empty() ? std::string() : FindDesktopFile(id);
         if (!desktopFile.empty()) {
@@ -122,7 +157,7 @@ std::optional<ShellResult> TextEditorCommand(std::string_view document, Command&
     }
     for (std::string_view editor : EditorCandidates()) {
         if (std::string path = FindTool(editor); !path.empty()) {
-            Use(cmd, path, {path}, doc);
+            UseEditor(cmd, path, doc, atLine ? line : 0, column);
             return std::nullopt;
         }
     }

@@ -25,8 +25,12 @@ std::string FindDesktopFile(std::string_view id);
 
 // The command that opens `document` (as the user passed it, may be empty) in the
 // editor: the desktop default through `gio launch` (or `gtk-launch`), else the first
-// editor of EditorCandidates() on $PATH, else `wine notepad`. Returns nothing, or
+// editor of EditorCandidates() on $PATH, else `wine notepad`. With a `line` above 0,
+// the editor is told the line (and the column, above 0, where it takes one): a desktop
+// default whose entry runs an editor that knows lines (common::KnowsLines) is run
+// directly, found as its entry names it, and an editor of the list with its line
+// arguments; other editors open the document alone. Returns nothing, or
 // shell::FileNotFound when there is none. cmd.directory is left to the caller.
-std::optional<ShellResult> TextEditorCommand(std::string_view document, Command& cmd);
+std::optional<ShellResult> TextEditorCommand(std::string_view document, Command& cmd, int line = 0, int column = 0);
 
 } // namespace platform::posix

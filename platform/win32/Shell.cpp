@@ -3,6 +3,7 @@
 #include "platform/Shell.h"
 
 #include "platform/ProgramFormat.h"
+#include "platform/common/EditorLine.h"
 #include "platform/win32/CapturedOutput.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/ProgramLookup.h"
@@ -137,6 +138,32 @@ ShellResult Start(Prepared& p, int showCommand, HANDLE output, Started& started)
     return shell::Started;
 }
 
+// Notepad++'s program: its App Paths entry (the user's, then the machine's), else its
+// usual place under %ProgramFiles%. "" when it is not installed.
+std::wstring NotepadPlusPlus()
+{
+    const wchar_t* key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\notepad++.exe";
+    std::vector<std::wstring> places;
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        wchar_t value[MAX_PATH * 2] = {};
+        DWORD size = sizeof value;
+        if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS) {
+            std::wstring path = value;
+            if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
+                path = path.substr(1, path.size() - 2);
+            places.push_back(path);
+        }
+    }
+    if (const std::string programFiles = win32::EnvironmentVariable(L"ProgramFiles"); !programFiles.empty())
+        places.push_back(Wide(programFiles) + L"\\Notepad++\\notepad++.exe");
+    for (const std::wstring& place : places) {
+        const DWORD a = GetFileAttributesW(place.c_str());
+        if (!place.empty() && a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY))
+            return place;
+    }
+    return {};
+}
+
 } // namespace
 
 ShellResult ShellExecute(std::string_view program, std::string_view parameters, std::string_view directory,
@@ -152,6 +179,32 @@ ShellResult ShellExecute(std::string_view program, std::string_view parameters, 
         ShellExecuteW(nullptr, L"open", file.c_str(), params.empty() ? nullptr : params.c_str(),
                       folder.empty() ? nullptr : folder.c_str(), showCommand));
     return result > 32 ? shell::Started : static_cast<ShellResult>(result);
+}
+
+ShellResult ShellEditAt(std::string_view document, std::string_view directory, int line, int column)
+{
+    document = AsCString(document);
+    directory = AsCString(directory);
+    const std::wstring editor = NotepadPlusPlus();
+    if (editor.empty())
+        return ShellExecute("Notepad.exe", document, directory, show::Show);
+    Prepared p;
+    if (auto rc = win32::ResolveFolder(directory, p.folder))
+        return *rc;
+    p.program = editor;
+    // A name that begins with '-' would be read as one of Notepad++'s options.
+    const std::string doc = !document.empty() && document.front() == '-' ? ".\\" + std::string(document)
+                                                                         : std::string(document);
+    p.commandLine = win32::QuoteArgument(editor);
+    for (const std::string& argument : common::EditorArgumentsAt("notepad++.exe", doc, line, column))
+        p.commandLine += L" " + win32::QuoteArgument(Wide(argument));
+    Started started;
+    const ShellResult rc = Start(p, show::Show, nullptr, started);
+    if (started.job)
+        CloseHandle(started.job);
+    if (started.process)
+        CloseHandle(started.process);
+    return rc;
 }
 
 ShellResult ShellExecuteProcess(std::string_view program, std::string_view parameters, std::string_view directory,

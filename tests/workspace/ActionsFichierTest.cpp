@@ -83,4 +83,45 @@ TEST(ActionEditer, ShowsTheStateEvenWhenNoEditorCanBeStarted)
     EXPECT_EQ(etat.CheminSource, "C:\\\\");
 }
 
+TEST(ActionEditerLigne, OpensTheSourceAtTheLineInItsOwnFolder)
+{
+    TempDrives drives;
+    testsupport::TempDir bin;
+    const std::string trace = (drives.Base() / "editor-ran").string();
+    testsupport::WriteScript(bin.Path() / "gedit", "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > '" + trace +
+                                                       ".tmp'; /bin/mv '" + trace + ".tmp' '" + trace + "'\n");
+    testsupport::ScopedEnv path("PATH", bin.Str());
+    drives.MakeDir("C:\\Scn\\Src");
+    drives.MakeDir("C:\\Scn\\Autre");
+    struct {
+        int ligne, colonne;
+        std::string arguments;
+    } cas[] = {{12, 5, "2\n+12:5\nMa Tour.xml\n"}, {7, 0, "2\n+7\nMa Tour.xml\n"}, {0, 0, "1\nMa Tour.xml\n"}};
+    for (const auto& c : cas) {
+        std::filesystem::remove(trace);
+        FenetreDouble fenetre;
+        fenetre.source = "C:\\Scn\\Autre"; // the source list elsewhere: the file's own folder counts
+        ActionEditerLigne(fenetre, "C:\\Scn\\Src\\Ma Tour.xml", c.ligne, c.colonne);
+        EXPECT_EQ(fenetre.journal, Journal{"P1:En édition"});
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(trace) && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(testsupport::ReadAll(trace), drives.Posix("C:\\Scn\\Src").string() + "\n" + c.arguments)
+            << c.ligne << ":" << c.colonne;
+    }
+}
+
+TEST(ActionEditerLigne, ShowsTheStateEvenWhenNoEditorCanBeStarted)
+{
+    TempDrives drives;
+    testsupport::TempDir vide;
+    testsupport::ScopedEnv path("PATH", vide.Str());
+    drives.MakeDir("C:\\Scn\\Src");
+    for (const char* fichier : {"C:\\Scn\\Src\\Tour.xml", "C:\\Ailleurs\\Tour.xml"}) {
+        FenetreDouble fenetre;
+        ActionEditerLigne(fenetre, fichier, 3, 1);
+        EXPECT_EQ(fenetre.journal, Journal{"P1:En édition"}) << fichier;
+    }
+}
+
 } // namespace
