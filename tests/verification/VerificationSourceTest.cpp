@@ -1,0 +1,319 @@
+// The source check on real files in a temporary drive: well-formedness in each encoding a
+// source declares, the place and the reason of the first fault, and the validation
+// against a schema of the tests' own.
+#include "support/TempDrives.h"
+#include "verification/SchemaEssai.h"
+#include "verification/VerificationSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using testsupport::TempDrives;
+using verification::Constat;
+using verification::Origine;
+using verification::Verification;
+using verification::VerifieSource;
+
+namespace {
+
+const std::string Source = "C:\\Scn\\Src\\Tour.xml";
+const std::string Schema = "C:\\Comp\\BGLComp.xsd";
+
+struct CasSource {
+    const char* nom;
+    std::string octets; // written raw
+    bool bienFormee;
+    int ligne; // of the first fault, 0 when well-formed
+    int colonne;
+    const char* dansMessage; // a part of the French reason, "" when well-formed
+};
+
+std::string Latin1Declare(const char* encodage, std::string_view valeur)
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encodage +
+           "\"?>\n<FSData version=\"9.0\">\n  <Airport ident=\"LFPG\" name=\"" + std::string(valeur) +
+           "\"/>\n</FSData>\n";
+}
+
+std::vector<CasSource> CasSources()
+{
+    const std::string debut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    return {
+        {"utf8_accents",
+         debut + "<FSData>\n  <Airport ident=\"LFPG\" name=\"Orl\xC3\xA9"
+                 "ans \xE2\x82\xAC\"/>\n</FSData>\n",
+         true, 0, 0, ""},
+        {"sans_declaration", "<FSData><Airport ident=\"LFPG\"/></FSData>", true, 0, 0, ""},
+        {"bom_utf8", "\xEF\xBB\xBF" + debut + "<FSData/>\n", true, 0, 0, ""},
+        {"utf16_bom", std::string("\xFF\xFE<\0F\0S\0D\0a\0t\0a\0/\0>\0\n\0", 24), true, 0, 0, ""},
+        {"iso_8859_1",
+         Latin1Declare("ISO-8859-1", "Orl\xE9"
+                                     "ans \xE0 l'\xEEle"),
+         true, 0, 0, ""},
+        {"windows_1252",
+         Latin1Declare("windows-1252", "\x80 Orl\xE9"
+                                       "ans \x93guillemets\x94"),
+         true, 0, 0, ""},
+        {"cp1252_minuscules",
+         Latin1Declare("cp1252", "\x9C"
+                                 "uvre"),
+         true, 0, 0, ""},
+        {"non_fermee", debut + "<FSData>\n  <Airport ident=\"LFPG\">\n", false, 4, 1, "<Airport>, ouverte ligne 3"},
+        {"mal_imbriquee", debut + "<FSData>\n  <Airport ident=\"LFPG\">\n  </FSData>\n</Airport>\n", false, 4, 12,
+         "</FSData> ne correspond pas à <Airport>"},
+        {"casse_fermante", debut + "<FSData>\n</fsdata>\n", false, 3, 10, "</fsdata> ne correspond pas à <FSData>"},
+        {"guillemet_manquant", debut + "<FSData>\n  <Airport ident=LFPG/>\n</FSData>\n", false, 3, 18, "guillemet"},
+        {"guillemet_non_ferme", debut + "<FSData>\n  <Airport ident=\"LFPG/>\n</FSData>\n", false, 4, 1,
+         "« < » interdit dans la valeur"},
+        {"chevron_manquant", debut + "<FSData>\n  <Airport ident=\"LFPG\"\n</FSData>\n", false, 4, 1, "« > » manquant"},
+        {"attribut_sans_valeur", debut + "<FSData>\n  <Airport ident/>\n</FSData>\n", false, 3, 17, "sans valeur"},
+        {"entite_inconnue", debut + "<FSData name=\"A &eacute; B\"/>\n", false, 2, 25, "entité non définie : &eacute;"},
+        {"apres_racine", debut + "<FSData/>\n<FSData/>\n", false, 3, 1, "après la fin de l'élément racine"},
+        {"utf8_invalide",
+         debut + "<FSData>\n  <Airport ident=\"LFPG\" name=\"Orl\xE9"
+                 "ans\"/>\n</FSData>\n",
+         false, 3, 34, "0xE9 invalide pour l'encodage UTF-8"},
+        {"utf8_invalide_sans_declaration", "<FSData>\n\n <a b=\"\xC3\"/>\n</FSData>\n", false, 3, 8,
+         "0xC3 invalide pour l'encodage UTF-8 (aucun encodage déclaré)"},
+        {"windows_1252_indefini", Latin1Declare("windows-1252", "ab\x81"), false, 3, 33,
+         "0x81 invalide pour l'encodage windows-1252"},
+        {"fausse_balise_avant_octet", debut + "<FSData>\n</Autre>\n\xFF\n", false, 3, 9, "</Autre> ne correspond pas"},
+        {"caractere_interdit", debut + "<FSData>\x01</FSData>\n", false, 2, 9, "caractère interdit"},
+        {"vide", "", false, 1, 1, "document vide"},
+        {"blancs_seuls", "  \n ", false, 2, 2, "document vide"},
+    };
+}
+
+class SourcesTest : public testing::TestWithParam<CasSource> {
+protected:
+    TempDrives drives{"c"};
+};
+
+TEST_P(SourcesTest, FirstFaultAndItsPlace)
+{
+    const CasSource& cas = GetParam();
+    drives.WriteFile(Source, cas.octets);
+    const Verification v = VerifieSource(Source, "");
+    EXPECT_TRUE(v.lue);
+    EXPECT_EQ(v.bienFormee, cas.bienFormee);
+    EXPECT_EQ(v.note, "");
+    if (cas.bienFormee) {
+        EXPECT_TRUE(v.constats.empty()) << v.constats.front().message;
+        return;
+    }
+    ASSERT_EQ(v.constats.size(), 1u);
+    const Constat& c = v.constats.front();
+    EXPECT_EQ(c.ligne, cas.ligne) << c.message;
+    EXPECT_EQ(c.colonne, cas.colonne) << c.message;
+    EXPECT_NE(c.message.find(cas.dansMessage), std::string::npos) << c.message;
+    EXPECT_EQ(c.message.find('\n'), std::string::npos);
+    EXPECT_EQ(c.origine, Origine::Xml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourcesTest, testing::ValuesIn(CasSources()),
+                         [](const testing::TestParamInfo<CasSource>& i) { return std::string(i.param.nom); });
+
+// A source of about 20 MB: read whole, and a fault on its last line found there, beyond
+// the 65535 lines libxml2 counts by default.
+std::string GrandeSource(bool fauteALaFin)
+{
+    std::string texte = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FSData version=\"9.0\">\n";
+    const std::string ligne = "  <Airport ident=\"LF01\" name=\"A\xE9rodrome de d\xE9monstration num\xE9ro un\"/>\n";
+    while (texte.size() < (std::size_t{20} << 20))
+        texte += ligne;
+    texte += fauteALaFin ? "</FSDATA>\n" : "</FSData>\n";
+    return texte;
+}
+
+int Lignes(const std::string& texte) { return static_cast<int>(std::count(texte.begin(), texte.end(), '\n')); }
+
+TEST(GrandeSourceTest, TwentyMegabytesReadWholeAndFaultOnItsLastLine)
+{
+    TempDrives drives{"c"};
+    const std::string bonne = GrandeSource(false);
+    drives.WriteFile(Source, bonne);
+    drives.WriteFile(Schema, testverification::SchemaEssai);
+    const Verification v = VerifieSource(Source, Schema);
+    EXPECT_TRUE(v.bienFormee);
+    EXPECT_TRUE(v.constats.empty());
+    EXPECT_EQ(v.note, "");
+
+    const std::string mauvaise = GrandeSource(true);
+    drives.WriteFile(Source, mauvaise);
+    const Verification faute = VerifieSource(Source, Schema);
+    EXPECT_FALSE(faute.bienFormee);
+    ASSERT_EQ(faute.constats.size(), 1u);
+    EXPECT_GT(faute.constats[0].ligne, 65535);
+    EXPECT_EQ(faute.constats[0].ligne, Lignes(mauvaise));
+    EXPECT_NE(faute.constats[0].message.find("</FSDATA>"), std::string::npos) << faute.constats[0].message;
+}
+
+// Against the tests' schema: each finding's line, in document order.
+struct CasSchema {
+    const char* nom;
+    std::string source;
+    std::vector<int> lignes; // of the findings, in order
+    std::vector<const char*> dansMessages;
+};
+
+std::vector<CasSchema> CasSchemas()
+{
+    const std::string debut = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n";
+    return {
+        {"valide",
+         debut + "<FSData version=\"9.0\">\n  <Airport ident=\"LFPG\" name=\"Orl\xE9"
+                 "ans\"/>\n</FSData>\n",
+         {},
+         {}},
+        {"racine_en_minuscules", debut + "<fsdata/>\n", {2}, {"fsdata"}},
+        {"element_mal_casse", debut + "<FSData>\n  <airport ident=\"LFPG\"/>\n</FSData>\n", {3}, {"airport"}},
+        {"motif_refuse",
+         debut + "<FSData>\n  <Airport ident=\"LFPG\"/>\n  <Airport ident=\"lfpg\"/>\n</FSData>\n",
+         {4},
+         {"[A-Z0-9]{3,4}"}},
+        {"deux_constats",
+         debut +
+             "<FSData>\n  <Airport ident=\"X\"/>\n  <Airport ident=\"LFPG\"/>\n  <Airport name=\"sans\"/>\n</FSData>\n",
+         {3, 5},
+         {"ident", "ident"}},
+    };
+}
+
+class SchemaTest : public testing::TestWithParam<CasSchema> {
+protected:
+    TempDrives drives{"c"};
+};
+
+TEST_P(SchemaTest, FindingsInDocumentOrder)
+{
+    const CasSchema& cas = GetParam();
+    drives.WriteFile(Schema, testverification::SchemaEssai);
+    drives.WriteFile(Source, cas.source);
+    const Verification v = VerifieSource(Source, Schema);
+    EXPECT_TRUE(v.lue);
+    EXPECT_TRUE(v.bienFormee);
+    EXPECT_EQ(v.note, "");
+    ASSERT_EQ(v.constats.size(), cas.lignes.size());
+    for (std::size_t i = 0; i < cas.lignes.size(); ++i) {
+        const Constat& c = v.constats[i];
+        EXPECT_EQ(c.ligne, cas.lignes[i]) << c.message;
+        EXPECT_EQ(c.origine, Origine::Schema);
+        EXPECT_NE(c.message.find(cas.dansMessages[i]), std::string::npos) << c.message;
+        EXPECT_EQ(c.message.find('\n'), std::string::npos);
+        EXPECT_FALSE(c.message.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemas, SchemaTest, testing::ValuesIn(CasSchemas()),
+                         [](const testing::TestParamInfo<CasSchema>& i) { return std::string(i.param.nom); });
+
+// A schema that is missing, unreadable or itself wrong is a note: the source is checked
+// for well-formedness only, never failed for it.
+struct CasNote {
+    const char* nom;
+    std::optional<std::string> schema; // nullopt: no file
+    bool lisible;
+    const char* note;
+};
+
+TEST(SchemaNoteTest, MissingUnreadableOrInvalidSchemaIsANoteOnly)
+{
+    const CasNote cas[] = {
+        {"absent", std::nullopt, true, "BGLComp.xsd absent de C:\\Comp : la source n'est pas validée."},
+        {"mal_forme", std::string("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n<xs:element"), true,
+         "BGLComp.xsd n'est pas un schéma valide : ligne 2 : "},
+        {"faux_schema",
+         std::string("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n  <xs:element nom=\"FSData\"/>\n"
+                     "</xs:schema>\n"),
+         true, "BGLComp.xsd n'est pas un schéma valide : ligne 2 : "},
+        {"pas_un_schema", std::string("<FSData/>\n"), true, "BGLComp.xsd n'est pas un schéma valide : "},
+        {"illisible", std::string(testverification::SchemaEssai), false, "BGLComp.xsd illisible : accès refusé."},
+    };
+    for (const CasNote& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TempDrives drives{"c"};
+        drives.MakeDir("C:\\Comp");
+        drives.WriteFile(Source, "<?xml version=\"1.0\"?>\n<fsdata/>\n");
+        if (c.schema)
+            drives.WriteFile(Schema, *c.schema);
+        if (!c.lisible) {
+            if (::geteuid() == 0)
+                continue; // root reads every file
+            std::filesystem::permissions(drives.Posix(Schema), std::filesystem::perms::none);
+        }
+        const Verification v = VerifieSource(Source, Schema);
+        EXPECT_TRUE(v.bienFormee);
+        EXPECT_TRUE(v.constats.empty());
+        EXPECT_EQ(v.note.rfind(c.note, 0), 0u) << v.note;
+        EXPECT_EQ(v.note.find('\n'), std::string::npos) << v.note;
+    }
+}
+
+TEST(LectureTest, AFileThatCannotBeReadSaysWhy)
+{
+    TempDrives drives{"c"};
+    drives.MakeDir("C:\\Scn\\Dossier.xml");
+    const struct {
+        std::string chemin;
+        const char* pourquoi;
+    } cas[] = {
+        {"C:\\Scn\\Absent.xml", "fichier introuvable"},
+        {"C:\\Rien\\Absent.xml", "dossier introuvable"},
+        {"C:\\Scn\\Dossier.xml", "accès refusé"},
+    };
+    for (const auto& c : cas) {
+        const Verification v = VerifieSource(c.chemin, Schema);
+        EXPECT_FALSE(v.lue) << c.chemin;
+        EXPECT_FALSE(v.bienFormee);
+        ASSERT_EQ(v.constats.size(), 1u);
+        EXPECT_EQ(v.constats[0].ligne, 0);
+        EXPECT_EQ(v.constats[0].message, c.pourquoi);
+    }
+}
+
+// Several checks at once on several threads each get their own findings.
+TEST(ParallelesTest, ChecksOnSeveralThreadsKeepTheirOwnFindings)
+{
+    TempDrives drives{"c"};
+    drives.WriteFile(Schema, testverification::SchemaEssai);
+    const std::vector<CasSource> sources = CasSources();
+    std::vector<std::string> chemins;
+    for (const CasSource& s : sources) {
+        chemins.push_back("C:\\Scn\\" + std::string(s.nom) + ".xml");
+        drives.WriteFile(chemins.back(), s.octets);
+    }
+    std::vector<std::string> ecarts(4);
+    std::vector<std::thread> fils;
+    for (std::size_t f = 0; f < ecarts.size(); ++f) {
+        fils.emplace_back([&, f] {
+            for (int tour = 0; tour < 5; ++tour) {
+                for (std::size_t i = 0; i < sources.size(); ++i) {
+                    const Verification v = VerifieSource(chemins[i], Schema);
+                    const bool attendu = sources[i].bienFormee;
+                    const int ligne = v.constats.empty() ? 0 : v.constats[0].ligne;
+                    if (v.bienFormee != attendu || (!attendu && ligne != sources[i].ligne))
+                        ecarts[f] += std::string(sources[i].nom) + " ";
+                }
+            }
+        });
+    }
+    for (std::thread& t : fils)
+        t.join();
+    for (const std::string& e : ecarts)
+        EXPECT_EQ(e, "");
+}
+
+TEST(SchemaDeTest, TheSchemaBesideTheCompiler)
+{
+    EXPECT_EQ(verification::SchemaDe("C:\\FS9 SDK\\BGLComp"), "C:\\FS9 SDK\\BGLComp\\BGLComp.xsd");
+    EXPECT_EQ(verification::SchemaDe("D:\\"), "D:\\BGLComp.xsd");
+}
+
+} // namespace
