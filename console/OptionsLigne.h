@@ -15,15 +15,26 @@ struct OptionLigne {
     const char* aide; // its line in --help, in French
 };
 
-enum CodeOption : int { OptCompiler = 1, OptCopier, OptBglComp, OptSimultanes = 'j', OptAide = 'h', OptVersion = 'v' };
+enum CodeOption : int {
+    OptCompiler = 1,
+    OptCopier,
+    OptBglComp,
+    OptVerifier,
+    OptSimultanes = 'j',
+    OptAide = 'h',
+    OptVersion = 'v'
+};
 
 inline constexpr OptionLigne OptionsLigne[] = {
     {OptCompiler, 0, "compiler", nullptr, false, "Compile les FICHIER.xml sans ouvrir de fenêtre, puis quitte."},
+    {OptVerifier, 0, "verifier", nullptr, false,
+     "Vérifie les FICHIER.xml sans les compiler (XML bien formé, conforme à BGLComp.xsd quand il est trouvé), "
+     "puis quitte."},
     {OptCopier, 0, "copier", "DOSSIER", true,
      "Avec --compiler : copie chaque .bgl produit dans DOSSIER (chemin Linux ou Windows)."},
     {OptBglComp, 0, "bglcomp", "DOSSIER", true,
      "Avec --compiler : le dossier de BGLComp.exe ; sans cette option, celui choisi dans la fenêtre Options "
-     "(Tavren.ini)."},
+     "(Tavren.ini). Avec --verifier : le dossier où trouver BGLComp.xsd, de même."},
     {OptSimultanes, 'j', "jobs", "N", true,
      "Avec --compiler : lance jusqu'à N compilateurs à la fois, jamais deux dans le même dossier (1 par défaut)."},
     {OptAide, 'h', "help", nullptr, false, "Affiche cette aide et quitte."},
