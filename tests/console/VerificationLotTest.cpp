@@ -1,8 +1,10 @@
 // `tavren --verifier` through the batch's own entry, a real process over real files: its
 // findings on standard output in the GNU form, the schema's note on standard error, and
 // its exit status.
+#include "console/VerificationLot.h"
 #include "support/TempDrives.h"
 #include "verification/SchemaEssai.h"
+#include "verification/VerificationSource.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,33 @@ TEST_F(VerificationLotTest, FindingsNoteAndExitStatus)
         else
             EXPECT_EQ(issue.erreurs.rfind(c.erreurs, 0), 0u) << issue.erreurs;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A build's findings in the GNU form: the check's first, then those the compiler's
+// output names by line; the output's other lines are not findings.
+TEST(LignesGnuTest, TheCheckThenTheCompilerOutput)
+{
+    verification::Verification v;
+    v.bienFormee = true;
+    v.constats = {{3, 0, "Element 'airport': This element is not expected.", verification::Origine::Schema},
+                  {0, 0, "source refusée", verification::Origine::Schema}};
+    const struct {
+        verification::Verification verification;
+        const char* sortie;
+        const char* lignes;
+    } cas[] = {
+        {v, "", "T.xml:3: Element 'airport': This element is not expected.\nT.xml: source refusée\n"},
+        {v, "Compiling\nLine 12, Column 5: bad tag\nCreated 12 objects\n",
+         "T.xml:3: Element 'airport': This element is not expected.\nT.xml: source refusée\nT.xml:12:5: bad tag\n"},
+        {{}, "Created 12 objects\n1 error\n", ""},
+        {{}, "T.xml(4): error: x\n", "T.xml:4: error: x\n"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(console::LignesGnu("T.xml", c.verification, c.sortie), c.lignes);
 }
 
 } // namespace

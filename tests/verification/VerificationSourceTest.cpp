@@ -317,3 +317,28 @@ TEST(SchemaDeTest, TheSchemaBesideTheCompiler)
 }
 
 } // namespace
+
+namespace {
+
+// Nothing outside the source is read: an external entity or DTD that would make the source
+// malformed, were it loaded, is left alone.
+TEST(ExterneTest, NoExternalEntityNorDtdIsLoaded)
+{
+    TempDrives drives{"c"};
+    drives.WriteFile("C:\\Ailleurs\\piege.txt", "<pas-ferme");
+    drives.WriteFile("C:\\Ailleurs\\piege.dtd", "<!ELEMENT pas fini");
+    const std::string piege = "file://" + drives.Posix("C:\\Ailleurs\\piege.txt").string();
+    const std::string dtd = drives.Posix("C:\\Ailleurs\\piege.dtd").string();
+    const std::string sources[] = {
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE FSData [<!ENTITY x SYSTEM \"" + piege + "\">]>\n<FSData>&x;</FSData>\n",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE FSData SYSTEM \"" + dtd + "\">\n<FSData/>\n",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE FSData [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]>\n<FSData/>\n",
+    };
+    for (const std::string& source : sources) {
+        drives.WriteFile(Source, source);
+        const Verification v = VerifieSource(Source, "");
+        EXPECT_TRUE(v.bienFormee) << source << (v.constats.empty() ? "" : v.constats[0].message);
+    }
+}
+
+} // namespace
