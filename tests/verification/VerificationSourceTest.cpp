@@ -1,7 +1,8 @@
 // The source check on real files in a temporary drive: well-formedness in each encoding a
 // source declares, the place and the reason of the first fault, and the validation
 // against a schema of the tests' own.
-#include "support/TempDrives.h"
+#include "contract/ContractFolder.h"
+#include "platform/Paths.h"
 #include "verification/SchemaEssai.h"
 #include "verification/VerificationSource.h"
 
@@ -12,10 +13,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <vector>
 
-using testsupport::TempDrives;
 using verification::Constat;
 using verification::Origine;
 using verification::Verification;
@@ -23,8 +25,12 @@ using verification::VerifieSource;
 
 namespace {
 
-const std::string Source = "C:\\Scn\\Src\\Tour.xml";
-const std::string Schema = "C:\\Comp\\BGLComp.xsd";
+// A fresh folder named by a Windows path (a temporary drive here, a temporary folder on
+// Windows), with the source's and the schema's places in it.
+struct Lieux : contract::ContractFolder {
+    const std::string Source = In("Scn\\Src\\Tour.xml");
+    const std::string Schema = In("Comp\\BGLComp.xsd");
+};
 
 struct CasSource {
     const char* nom;
@@ -93,14 +99,14 @@ std::vector<CasSource> CasSources()
 
 class SourcesTest : public testing::TestWithParam<CasSource> {
 protected:
-    TempDrives drives{"c"};
+    Lieux drives;
 };
 
 TEST_P(SourcesTest, FirstFaultAndItsPlace)
 {
     const CasSource& cas = GetParam();
-    drives.WriteFile(Source, cas.octets);
-    const Verification v = VerifieSource(Source, "");
+    drives.WriteFile(drives.Source, cas.octets);
+    const Verification v = VerifieSource(drives.Source, "");
     EXPECT_TRUE(v.lue);
     EXPECT_EQ(v.bienFormee, cas.bienFormee);
     EXPECT_EQ(v.note, "");
@@ -136,18 +142,18 @@ int Lignes(const std::string& texte) { return static_cast<int>(std::count(texte.
 
 TEST(GrandeSourceTest, TwentyMegabytesReadWholeAndFaultOnItsLastLine)
 {
-    TempDrives drives{"c"};
+    Lieux drives;
     const std::string bonne = GrandeSource(false);
-    drives.WriteFile(Source, bonne);
-    drives.WriteFile(Schema, testverification::SchemaEssai);
-    const Verification v = VerifieSource(Source, Schema);
+    drives.WriteFile(drives.Source, bonne);
+    drives.WriteFile(drives.Schema, testverification::SchemaEssai);
+    const Verification v = VerifieSource(drives.Source, drives.Schema);
     EXPECT_TRUE(v.bienFormee);
     EXPECT_TRUE(v.constats.empty());
     EXPECT_EQ(v.note, "");
 
     const std::string mauvaise = GrandeSource(true);
-    drives.WriteFile(Source, mauvaise);
-    const Verification faute = VerifieSource(Source, Schema);
+    drives.WriteFile(drives.Source, mauvaise);
+    const Verification faute = VerifieSource(drives.Source, drives.Schema);
     EXPECT_FALSE(faute.bienFormee);
     ASSERT_EQ(faute.constats.size(), 1u);
     EXPECT_GT(faute.constats[0].ligne, 65535);
@@ -188,15 +194,15 @@ std::vector<CasSchema> CasSchemas()
 
 class SchemaTest : public testing::TestWithParam<CasSchema> {
 protected:
-    TempDrives drives{"c"};
+    Lieux drives;
 };
 
 TEST_P(SchemaTest, FindingsInDocumentOrder)
 {
     const CasSchema& cas = GetParam();
-    drives.WriteFile(Schema, testverification::SchemaEssai);
-    drives.WriteFile(Source, cas.source);
-    const Verification v = VerifieSource(Source, Schema);
+    drives.WriteFile(drives.Schema, testverification::SchemaEssai);
+    drives.WriteFile(drives.Source, cas.source);
+    const Verification v = VerifieSource(drives.Source, drives.Schema);
     EXPECT_TRUE(v.lue);
     EXPECT_TRUE(v.bienFormee);
     EXPECT_EQ(v.note, "");
@@ -226,7 +232,7 @@ struct CasNote {
 TEST(SchemaNoteTest, MissingUnreadableOrInvalidSchemaIsANoteOnly)
 {
     const CasNote cas[] = {
-        {"absent", std::nullopt, true, "BGLComp.xsd absent de C:\\Comp : la source n'est pas validée."},
+        {"absent", std::nullopt, true, "BGLComp.xsd absent de "},
         {"mal_forme", std::string("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n<xs:element"), true,
          "BGLComp.xsd n'est pas un schéma valide : ligne 2 : "},
         {"faux_schema",
@@ -238,38 +244,47 @@ TEST(SchemaNoteTest, MissingUnreadableOrInvalidSchemaIsANoteOnly)
     };
     for (const CasNote& c : cas) {
         SCOPED_TRACE(c.nom);
-        TempDrives drives{"c"};
-        drives.MakeDir("C:\\Comp");
-        drives.WriteFile(Source, "<?xml version=\"1.0\"?>\n<fsdata/>\n");
+        Lieux drives;
+        drives.MakeDir(drives.In("Comp"));
+        drives.WriteFile(drives.Source, "<?xml version=\"1.0\"?>\n<fsdata/>\n");
         if (c.schema)
-            drives.WriteFile(Schema, *c.schema);
+            drives.WriteFile(drives.Schema, *c.schema);
         if (!c.lisible) {
+#ifdef _WIN32
+            continue; // a file no one may read is a POSIX case
+#else
             if (::geteuid() == 0)
                 continue; // root reads every file
-            std::filesystem::permissions(drives.Posix(Schema), std::filesystem::perms::none);
+            std::string posix;
+            ASSERT_EQ(platform::ToPosixPath(drives.Schema, posix), platform::err::Success);
+            std::filesystem::permissions(posix, std::filesystem::perms::none);
+#endif
         }
-        const Verification v = VerifieSource(Source, Schema);
+        const Verification v = VerifieSource(drives.Source, drives.Schema);
         EXPECT_TRUE(v.bienFormee);
         EXPECT_TRUE(v.constats.empty());
         EXPECT_EQ(v.note.rfind(c.note, 0), 0u) << v.note;
+        if (!c.schema) {
+            EXPECT_EQ(v.note, "BGLComp.xsd absent de " + drives.In("Comp") + " : la source n'est pas validée.");
+        }
         EXPECT_EQ(v.note.find('\n'), std::string::npos) << v.note;
     }
 }
 
 TEST(LectureTest, AFileThatCannotBeReadSaysWhy)
 {
-    TempDrives drives{"c"};
-    drives.MakeDir("C:\\Scn\\Dossier.xml");
+    Lieux drives;
+    drives.MakeDir(drives.In("Scn\\Dossier.xml"));
     const struct {
         std::string chemin;
         const char* pourquoi;
     } cas[] = {
-        {"C:\\Scn\\Absent.xml", "fichier introuvable"},
-        {"C:\\Rien\\Absent.xml", "dossier introuvable"},
-        {"C:\\Scn\\Dossier.xml", "accès refusé"},
+        {drives.In("Scn\\Absent.xml"), "fichier introuvable"},
+        {drives.In("Rien\\Absent.xml"), "dossier introuvable"},
+        {drives.In("Scn\\Dossier.xml"), "accès refusé"},
     };
     for (const auto& c : cas) {
-        const Verification v = VerifieSource(c.chemin, Schema);
+        const Verification v = VerifieSource(c.chemin, drives.Schema);
         EXPECT_FALSE(v.lue) << c.chemin;
         EXPECT_FALSE(v.bienFormee);
         ASSERT_EQ(v.constats.size(), 1u);
@@ -281,12 +296,12 @@ TEST(LectureTest, AFileThatCannotBeReadSaysWhy)
 // Several checks at once on several threads each get their own findings.
 TEST(ParallelesTest, ChecksOnSeveralThreadsKeepTheirOwnFindings)
 {
-    TempDrives drives{"c"};
-    drives.WriteFile(Schema, testverification::SchemaEssai);
+    Lieux drives;
+    drives.WriteFile(drives.Schema, testverification::SchemaEssai);
     const std::vector<CasSource> sources = CasSources();
     std::vector<std::string> chemins;
     for (const CasSource& s : sources) {
-        chemins.push_back("C:\\Scn\\" + std::string(s.nom) + ".xml");
+        chemins.push_back(drives.In("Scn\\" + std::string(s.nom) + ".xml"));
         drives.WriteFile(chemins.back(), s.octets);
     }
     std::vector<std::string> ecarts(4);
@@ -295,7 +310,7 @@ TEST(ParallelesTest, ChecksOnSeveralThreadsKeepTheirOwnFindings)
         fils.emplace_back([&, f] {
             for (int tour = 0; tour < 5; ++tour) {
                 for (std::size_t i = 0; i < sources.size(); ++i) {
-                    const Verification v = VerifieSource(chemins[i], Schema);
+                    const Verification v = VerifieSource(chemins[i], drives.Schema);
                     const bool attendu = sources[i].bienFormee;
                     const int ligne = v.constats.empty() ? 0 : v.constats[0].ligne;
                     if (v.bienFormee != attendu || (!attendu && ligne != sources[i].ligne))
@@ -324,19 +339,20 @@ namespace {
 // malformed, were it loaded, is left alone.
 TEST(ExterneTest, NoExternalEntityNorDtdIsLoaded)
 {
-    TempDrives drives{"c"};
-    drives.WriteFile("C:\\Ailleurs\\piege.txt", "<pas-ferme");
-    drives.WriteFile("C:\\Ailleurs\\piege.dtd", "<!ELEMENT pas fini");
-    const std::string piege = "file://" + drives.Posix("C:\\Ailleurs\\piege.txt").string();
-    const std::string dtd = drives.Posix("C:\\Ailleurs\\piege.dtd").string();
+    Lieux drives;
+    // Beside the source, named as the source's own folder would resolve them.
+    drives.WriteFile(drives.In("Scn\\Src\\piege.txt"), "<pas-ferme");
+    drives.WriteFile(drives.In("Scn\\Src\\piege.dtd"), "<!ELEMENT pas fini");
+    const std::string piege = "piege.txt";
+    const std::string dtd = "piege.dtd";
     const std::string sources[] = {
         "<?xml version=\"1.0\"?>\n<!DOCTYPE FSData [<!ENTITY x SYSTEM \"" + piege + "\">]>\n<FSData>&x;</FSData>\n",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE FSData SYSTEM \"" + dtd + "\">\n<FSData/>\n",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE FSData [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]>\n<FSData/>\n",
     };
     for (const std::string& source : sources) {
-        drives.WriteFile(Source, source);
-        const Verification v = VerifieSource(Source, "");
+        drives.WriteFile(drives.Source, source);
+        const Verification v = VerifieSource(drives.Source, "");
         EXPECT_TRUE(v.bienFormee) << source << (v.constats.empty() ? "" : v.constats[0].message);
     }
 }
