@@ -24,7 +24,7 @@ namespace {
 // single text and on how far it looks ahead.
 constexpr std::size_t TailleGrande = std::size_t{8} << 20;
 
-// libxml2's process-wide parts, made once: its tables, the schema types, the windows-1252
+// libxml2's process-wide state, made once: its tables, the schema types, the windows-1252
 // reading, and a loader of external resources that never goes to the network (a schema
 // that includes another file reaches it on disk only).
 void InitialiseUneFois()
