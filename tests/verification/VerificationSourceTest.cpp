@@ -48,6 +48,17 @@ std::string Latin1Declare(const char* encodage, std::string_view valeur)
            "\"/>\n</FSData>\n";
 }
 
+// ASCII text as UTF-16LE after its byte-order mark.
+std::string Utf16(std::string_view ascii)
+{
+    std::string octets = "\xFF\xFE";
+    for (const char c : ascii) {
+        octets += c;
+        octets += '\0';
+    }
+    return octets;
+}
+
 std::vector<CasSource> CasSources()
 {
     const std::string debut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -58,7 +69,9 @@ std::vector<CasSource> CasSources()
          true, 0, 0, ""},
         {"sans_declaration", "<FSData><Airport ident=\"LFPG\"/></FSData>", true, 0, 0, ""},
         {"bom_utf8", "\xEF\xBB\xBF" + debut + "<FSData/>\n", true, 0, 0, ""},
-        {"utf16_bom", std::string("\xFF\xFE<\0F\0S\0D\0a\0t\0a\0/\0>\0\n\0", 24), true, 0, 0, ""},
+        {"utf16_bom", Utf16("<FSData>\n  <Airport ident=\"LFPG\"/>\n</FSData>\n"), true, 0, 0, ""},
+        {"utf16_mal_imbriquee", Utf16("<FSData>\n  <Airport>\n</FSData>\n"), false, 3, 10,
+         "</FSData> ne correspond pas à <Airport>"},
         {"iso_8859_1",
          Latin1Declare("ISO-8859-1", "Orl\xE9"
                                      "ans \xE0 l'\xEEle"),
