@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -42,8 +43,14 @@ void Xmllint()
     const std::string schema = drives->Posix(Schema).string();
     const std::string source = drives->Posix(Source).string();
     const char* argv[] = {"xmllint", "--noout", "--huge", "--schema", schema.c_str(), source.c_str(), nullptr};
+    // Its "validates" line goes nowhere; the exit status says it.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, "xmllint", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    const int rc = posix_spawnp(&pid, "xmllint", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
         throw std::runtime_error("xmllint cannot start (apt-get install libxml2-utils)");
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
