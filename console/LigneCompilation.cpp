@@ -1,6 +1,7 @@
 #include "console/LigneCompilation.h"
 
 #include "console/OptionsLigne.h"
+#include "console/VerificationLot.h"
 
 #include <cerrno>
 #include <climits>
@@ -73,6 +74,7 @@ LigneCompilation LitLigneCompilation(const std::vector<std::string>& arguments)
     const std::vector<option> longues = OptionsLongues();
     const std::string courtes = OptionsCourtes();
     LigneCompilation ligne;
+    std::string compilationSeule; // the first option of the builds alone that was given
     optind = 0; // a fresh scan, also after an earlier one
     opterr = 0;
     for (;;) {
@@ -81,10 +83,17 @@ LigneCompilation LitLigneCompilation(const std::vector<std::string>& arguments)
             break;
         switch (lue) {
         case OptCompiler: ligne.compiler = true; break;
-        case OptCopier: ligne.lot.copier = optarg; break;
+        case OptVerifier: ligne.verifier = true; break;
+        case OptCopier:
+            ligne.lot.copier = optarg;
+            if (compilationSeule.empty())
+                compilationSeule = "--copier";
+            break;
         case OptBglComp: ligne.lot.bglcomp = optarg; break;
         case OptSurveiller: ligne.lot.surveiller = true; break;
         case OptSimultanes:
+            if (compilationSeule.empty())
+                compilationSeule = "-j";
             if (!Simultanes(optarg, ligne.lot.simultanes) && ligne.erreur.empty())
                 ligne.erreur = std::string("-j : nombre de compilateurs incorrect : « ") + optarg + " »";
             break;
@@ -97,6 +106,7 @@ LigneCompilation LitLigneCompilation(const std::vector<std::string>& arguments)
         default:
             // "--compiler=oui" still asks for the builds, wrongly.
             ligne.compiler = ligne.compiler || optopt == OptCompiler;
+            ligne.verifier = ligne.verifier || optopt == OptVerifier;
             if (ligne.erreur.empty()) {
                 const std::string ecrite = Ecrite(argv[optind - 1]);
                 // A known option given a value it does not take ("--compiler=oui").
@@ -112,8 +122,13 @@ LigneCompilation LitLigneCompilation(const std::vector<std::string>& arguments)
     }
     for (int i = optind; i < argc; ++i)
         ligne.lot.fichiers.push_back(argv[i]);
+    if (ligne.erreur.empty() && ligne.compiler && ligne.verifier)
+        ligne.erreur = "--compiler et --verifier ne vont pas ensemble";
+    if (ligne.erreur.empty() && ligne.verifier && !ligne.compiler && !compilationSeule.empty())
+        ligne.erreur = compilationSeule + " ne sert qu'avec --compiler";
     if (ligne.erreur.empty() && ligne.lot.fichiers.empty())
-        ligne.erreur = "--compiler : aucun FICHIER.xml indiqué";
+        ligne.erreur = std::string(ligne.verifier && !ligne.compiler ? "--verifier" : "--compiler") +
+                       " : aucun FICHIER.xml indiqué";
     return ligne;
 }
 
@@ -125,6 +140,8 @@ int CompileLigne(const LigneCompilation& ligne)
         return 2;
     }
     try {
+        if (ligne.verifier)
+            return VerifieLot(ligne.lot);
         return CompileLot(ligne.lot);
     } catch (const std::exception& e) {
         // Out of memory or of descriptors before the builds could start.

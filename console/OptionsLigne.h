@@ -20,6 +20,7 @@ enum CodeOption : int {
     OptCopier,
     OptBglComp,
     OptSurveiller,
+    OptVerifier,
     OptSimultanes = 'j',
     OptAide = 'h',
     OptVersion = 'v'
@@ -27,11 +28,14 @@ enum CodeOption : int {
 
 inline constexpr OptionLigne OptionsLigne[] = {
     {OptCompiler, 0, "compiler", nullptr, false, "Compile les FICHIER.xml sans ouvrir de fenêtre, puis quitte."},
+    {OptVerifier, 0, "verifier", nullptr, false,
+     "Vérifie les FICHIER.xml sans les compiler (XML bien formé, conforme à BGLComp.xsd quand il est trouvé), "
+     "puis quitte."},
     {OptCopier, 0, "copier", "DOSSIER", true,
      "Avec --compiler : copie chaque .bgl produit dans DOSSIER (chemin Linux ou Windows)."},
     {OptBglComp, 0, "bglcomp", "DOSSIER", true,
      "Avec --compiler : le dossier de BGLComp.exe ; sans cette option, celui choisi dans la fenêtre Options "
-     "(Tavren.ini)."},
+     "(Tavren.ini). Avec --verifier : le dossier où trouver BGLComp.xsd, de même."},
     {OptSurveiller, 0, "surveiller", nullptr, true,
      "Avec --compiler : recompile chaque FICHIER à chaque enregistrement, jusqu'à Ctrl+C."},
     {OptSimultanes, 'j', "jobs", "N", true,

@@ -12,15 +12,18 @@ tavren_packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
   librsvg2-bin dpkg-dev file
+  libxml2-dev
 )
+# libxml2-dev reads and validates the sources before a build (verification/).
 # librsvg2-bin draws the icon's PNG sizes; dpkg-dev and file let CPack compute the
 # package's library dependencies (cmake --build build --target package).
 # The tests add the cross compilers of the compiler's Windows stand-ins (run under Wine),
 # the tools a distribution checks the package with (xdg-mime reads the MIME database
 # through File::MimeInfo outside a desktop), clang with its sanitizer and libFuzzer
 # runtimes for the fuzz targets (tools/fuzz.sh), and clang-format for the style check
-# (tools/verifie_format.sh), and the session bus the desktop notifications' test starts
-# (dbus-daemon).
+# (tools/verifie_format.sh), the session bus the desktop notifications' test starts
+# (dbus-daemon), and xmllint, what the source check's benchmark measures itself against
+# (bench/source_check_bench.cpp).
 tavren_test_packages=(
   gcc-mingw-w64-i686 gcc-mingw-w64-x86-64
   desktop-file-utils appstream lintian
@@ -28,6 +31,7 @@ tavren_test_packages=(
   clang-14 libclang-rt-14-dev
   clang-format
   dbus-daemon
+  libxml2-utils
 )
 
 tavren_wine_packages() {

@@ -28,9 +28,12 @@ fi
 
 # What the cross build adds to the Linux build's packages: the posix-thread mingw-w64
 # compilers (the SDK's), GoogleTest's source, icotool for the program's icon, the 64-bit
-# Wine that runs the tests, Xvfb for the package's window check, and NSIS for the setup program.
+# Wine that runs the tests, Xvfb for the package's window check, NSIS for the setup program,
+# and make, dpkg-dev and the autotools for libxml2's cross build from its Debian source
+# (tools/libxml2-mingw.sh).
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  make dpkg-dev autoconf automake libtool
   googletest icoutils librsvg2-bin wine64 xvfb xauth x11-utils nsis
   cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
 )
@@ -43,22 +46,29 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# libxml2, which the source check reads with, static for mingw-w64: built once into the
+# cache (tools/libxml2-mingw.sh), given to CMake by its files.
+libxml2=$(tools/libxml2-mingw.sh | tail -n 1)
+libxml2_options=(-DLIBXML2_INCLUDE_DIR="$libxml2/include/libxml2" -DLIBXML2_LIBRARY="$libxml2/lib/libxml2.a")
+
 if [ -n "$sans_qt" ]; then
   build=build-windows-sans-qt
   if [ ! -f $build/build.ninja ]; then
     cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREN_TESTS=ON -DTAVREN_QT=OFF \
       -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
       -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix \
-      -DCMAKE_RC_COMPILER=x86_64-w64-mingw32-windres
+      -DCMAKE_RC_COMPILER=x86_64-w64-mingw32-windres "${libxml2_options[@]}"
   fi
 else
   build=build-windows
   sdk=$(tools/qt-mingw-sdk.sh | tail -n 1)
   if [ ! -f $build/build.ninja ]; then
     cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREN_TESTS=ON \
-      -DCMAKE_TOOLCHAIN_FILE="$sdk/lib/cmake/Qt6/qt.toolchain.cmake"
+      -DCMAKE_TOOLCHAIN_FILE="$sdk/lib/cmake/Qt6/qt.toolchain.cmake" "${libxml2_options[@]}"
   fi
 fi
+# A build folder made before the check existed learns where libxml2 is.
+cmake -S . -B $build "${libxml2_options[@]}" >/dev/null
 cmake --build $build -j "$(nproc)"
 
 if [ "${TAVREN_WINDOWS_SANS_TESTS:-}" != 1 ]; then

@@ -36,6 +36,10 @@ const char* const Description[] = {
     "sur la sortie standard quand il a réussi (« Créé », « ReCompilé », suivis de « et Copié » "
     "après la copie), sur la sortie d'erreur avec la raison sinon. Il lit Tavren.ini sans jamais "
     "l'écrire. Ctrl+C arrête les compilateurs en cours ; rien n'est copié à moitié.",
+    "Avec --verifier, Tavren vérifie les FICHIER.xml sans les compiler : XML bien formé dans "
+    "l'encodage qu'il déclare, puis conforme au schéma BGLComp.xsd du dossier de BGLComp.exe "
+    "quand celui-ci s'y trouve. Chaque constat s'écrit sur la sortie standard sous la forme "
+    "FICHIER:LIGNE:COLONNE: message, que les éditeurs savent suivre.",
 };
 
 struct Element {
@@ -55,7 +59,8 @@ const char* const TexteFichiers =
 
 const Element CodesSortie[] = {
     {"0", "Succès ; avec --compiler, chaque fichier a été compilé (et copié avec --copier)."},
-    {"1", "Avec --compiler : au moins un fichier n'a pas été compilé ou copié, ou est introuvable."},
+    {"1", "Avec --compiler : au moins un fichier n'a pas été compilé ou copié, ou est introuvable. Avec "
+          "--verifier : au moins un fichier est mal formé, non conforme à BGLComp.xsd, ou introuvable."},
     {"2", "Ligne de commande incorrecte, ou dossier de --copier, de --bglcomp ou de BGLComp.exe "
           "introuvable : rien n'a été compilé."},
     {"130", "Interrompu par Ctrl+C : les compilateurs en cours ont été arrêtés, Tavren se termine "
@@ -227,7 +232,8 @@ LigneCommande LitLigneCommande(const QStringList& arguments)
         ligne.demande = LigneCommande::Demande::Aide;
     } else if (lecteur.isSet(NomDe(console::OptVersion))) {
         ligne.demande = LigneCommande::Demande::Version;
-    } else if (lecteur.isSet(NomDe(console::OptCompiler))) {
+    } else if (lecteur.isSet(NomDe(console::OptCompiler)) || lecteur.isSet(NomDe(console::OptVerifier))) {
+        // The builds and the check alone: the batch's own parser reads the line.
         ligne.demande = LigneCommande::Demande::Compilation;
     } else if (!lecteur.unknownOptionNames().isEmpty()) {
         ligne.demande = LigneCommande::Demande::Erreur;
@@ -257,6 +263,7 @@ QString TexteAide()
 {
     QString sortie = QStringLiteral("Utilisation : tavren [options] [FICHIER]\n");
     sortie += QString::fromUtf8("  ou : tavren --compiler [options] FICHIER.xml…\n");
+    sortie += QString::fromUtf8("  ou : tavren --verifier [--bglcomp DOSSIER] FICHIER.xml…\n");
     sortie += QString::fromUtf8(Resume) + QLatin1Char('\n');
     for (const char* paragraphe : Description) {
         sortie += QLatin1Char('\n');

@@ -18,8 +18,8 @@ struct LigneCommande {
 };
 
 // Reads the arguments, the program's name first. "-h"/"--help", then "-v"/"--version",
-// win over anything else on the line; then --compiler makes it a Compilation, whose
-// line console::LitLigneCompilation reads. Otherwise an unknown option, a second
+// win over anything else on the line; then --compiler or --verifier makes it a
+// Compilation, whose line console::LitLigneCompilation reads. Otherwise an unknown option, a second
 // FICHIER, or an option of the builds (--copier, --bglcomp, -j) is an error. After "--"
 // every argument is a file name, even one beginning with '-'.
 LigneCommande LitLigneCommande(const QStringList& arguments);

@@ -1,4 +1,4 @@
-// The program's entry: `tavren --compiler …` is built here, without loading any
+// The program's entry: `tavren --compiler …` (and `--verifier …`) is built here, without loading any
 // graphical library (a batch costs what its compilers cost); every other command line
 // goes, unchanged and in the same process, to the window program (fenetre_main.cpp),
 // which lives beside this one in a build folder and in libexec once installed.
@@ -32,7 +32,7 @@ std::string ProgrammeFenetre()
 int main(int argc, char* argv[])
 {
     const console::LigneCompilation ligne = console::LitLigneCompilation(std::vector<std::string>(argv, argv + argc));
-    if (ligne.compiler && !ligne.aide)
+    if ((ligne.compiler || ligne.verifier) && !ligne.aide)
         return console::CompileLigne(ligne);
 
     const std::string programme = ProgrammeFenetre();

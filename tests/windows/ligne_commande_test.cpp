@@ -59,6 +59,10 @@ private slots:
             << QStringList{"--compiler", "a.xml", "b.xml", "--bogus"} << Demande::Compilation << aucun << QString();
         QTest::newRow("l'aide avant --compiler")
             << QStringList{"--compiler", "a.xml", "-h"} << Demande::Aide << aucun << QString();
+        QTest::newRow("--verifier, lu à part") << QStringList{"--verifier", "--bglcomp", "/c", "a.xml", "b.xml"}
+                                               << Demande::Compilation << aucun << QString();
+        QTest::newRow("l'aide avant --verifier")
+            << QStringList{"--verifier", "a.xml", "--help"} << Demande::Aide << aucun << QString();
     }
 
     // The builds' line (read without Qt): the files in order, the folders, -j, errors.
@@ -172,11 +176,12 @@ private slots:
         QVERIFY(lignes.size() > 10);
         QCOMPARE(lignes[0], QStringLiteral("Utilisation : tavren [options] [FICHIER]"));
         QCOMPARE(lignes[1], QString::fromUtf8("  ou : tavren --compiler [options] FICHIER.xml…"));
-        QVERIFY(!lignes[2].isEmpty() && !lignes[2].startsWith(QLatin1Char(' ')));
+        QCOMPARE(lignes[2], QString::fromUtf8("  ou : tavren --verifier [--bglcomp DOSSIER] FICHIER.xml…"));
+        QVERIFY(!lignes[3].isEmpty() && !lignes[3].startsWith(QLatin1Char(' ')));
         QCOMPARE(lignes.last(), QString());
         QStringList titres;
         bool dansSection = false;
-        for (const QString& ligne : lignes.mid(3)) {
+        for (const QString& ligne : lignes.mid(4)) {
             QVERIFY2(ligne.size() <= 79, qPrintable(ligne));
             QVERIFY2(!ligne.endsWith(QLatin1Char(' ')), qPrintable(ligne));
             // Punctuation that belongs to the word before never starts a line.
@@ -194,6 +199,7 @@ private slots:
         const QString aide = windows::TexteAide();
         const QRegularExpression options(
             QStringLiteral("\n  --compiler +Compile [^\n]*\n"
+                           "  --verifier +Vérifie [^\n]*\n(.*\n)*"
                            "  --copier=DOSSIER\n +Avec --compiler : copie [^\n]*\n(.*\n)*"
                            "  --bglcomp=DOSSIER\n +Avec --compiler : le dossier [^\n]*\n(.*\n)*"
                            "  --surveiller +Avec --compiler : recompile chaque FICHIER [^\n]*\n(.*\n)*"
@@ -233,6 +239,15 @@ private slots:
             << QString::fromUtf8("tavren : --copier ne sert qu'avec --compiler\n") + essayez;
         QTest::newRow("sans affichage, -j") << QStringList{"-j", "2", "f.xml"} << 2 << QString()
                                             << QString::fromUtf8("tavren : -j ne sert qu'avec --compiler\n") + essayez;
+        // The check alone, without a display, by the batch's parser and its own exit status.
+        QTest::newRow("--verifier sans fichier")
+            << QStringList{"--verifier"} << 2 << QString()
+            << QString::fromUtf8("tavren : --verifier : aucun FICHIER.xml indiqué\n") + essayez;
+        QTest::newRow("--verifier avec -j") << QStringList{"--verifier", "-j", "2", "f.xml"} << 2 << QString()
+                                            << QString::fromUtf8("tavren : -j ne sert qu'avec --compiler\n") + essayez;
+        QTest::newRow("--verifier, --bglcomp introuvable")
+            << QStringList{"--verifier", "--bglcomp", "/sans/dossier/tavren", "f.xml"} << 2 << QString()
+            << QString::fromUtf8("tavren : --bglcomp : Dossier introuvable : /sans/dossier/tavren\n");
         const QString sansAffichage = QString::fromUtf8(
             "tavren : pas d'affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) : la fenêtre de Tavren ne peut pas "
             "s'ouvrir ici.\nPour compiler sans fenêtre : tavren --compiler [--copier DOSSIER] FICHIER.xml…\n");
