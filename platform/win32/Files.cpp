@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Paths.h"
+#include "platform/win32/FileIo.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/SystemApi.h"
 #include "platform/win32/TemporaryName.h"
@@ -90,12 +91,12 @@ bool GetLastWriteTime(std::string_view path, WriteTime& time)
     return true;
 }
 
-WinError CreateDirectory(std::string_view path)
+WinError CreateDirectory(std::string_view path, FileIo& io)
 {
     std::wstring wide;
     if (const WinError e = FullWide(path, wide); e != err::Success)
         return e;
-    if (CreateDirectoryW(wide.c_str(), nullptr))
+    if (io.CreateDirectoryW(wide.c_str(), nullptr))
         return err::Success;
     const WinError e = LastError();
     // Only one level is made: a missing parent is a missing path, never a missing file.
@@ -148,7 +149,7 @@ long File::Read(void* buffer, std::size_t size)
     }
     DWORD done = 0;
     const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!ReadFile(handle_.Get(), buffer, asked, &done, nullptr)) {
+    if (!io_->ReadFile(handle_.Get(), buffer, asked, &done, nullptr)) {
         lastError_ = LastError();
         return -1;
     }
@@ -166,7 +167,7 @@ long File::Write(const void* buffer, std::size_t size)
     while (left > 0) {
         DWORD done = 0;
         const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
-        if (!WriteFile(handle_.Get(), from, asked, &done, nullptr) || done == 0) {
+        if (!io_->WriteFile(handle_.Get(), from, asked, &done, nullptr) || done == 0) {
             lastError_ = done == 0 && GetLastError() == ERROR_SUCCESS ? err::DiskFull : LastError();
             return -1;
         }
@@ -178,9 +179,10 @@ long File::Write(const void* buffer, std::size_t size)
 
 void File::Abandon()
 {
-    handle_.Reset();
+    if (handle_.IsValid())
+        io_->CloseHandle(handle_.Release());
     if (!tempPath_.empty())
-        DeleteFileW(win32::Wide(tempPath_).c_str());
+        io_->DeleteFileW(win32::Wide(tempPath_).c_str());
     sizeAtOpen_ = -1;
     tempPath_.clear();
     finalPath_.clear();
@@ -194,8 +196,7 @@ WinError File::Close()
     }
     if (!handle_.IsValid())
         return err::Success;
-    const bool closed = handle_.Reset();
-    if (closed)
+    if (io_->CloseHandle(handle_.Release()))
         return err::Success;
     lastError_ = LastError();
     return lastError_;
@@ -212,10 +213,10 @@ WinError File::Commit()
         return e;
     }
     WinError e = err::Success;
-    if (!handle_.Reset())
+    if (!io_->CloseHandle(handle_.Release()))
         e = LastError();
-    if (e == err::Success && !MoveFileExW(win32::Wide(tempPath_).c_str(), win32::Wide(finalPath_).c_str(),
-                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (e == err::Success && !io_->MoveFileExW(win32::Wide(tempPath_).c_str(), win32::Wide(finalPath_).c_str(),
+                                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         e = LastError();
     if (e == err::Success)
         tempPath_.clear(); // now the final file: nothing to remove
@@ -225,22 +226,23 @@ WinError File::Commit()
     return e;
 }
 
-WinError OpenForSharedRead(std::string_view path, File& file)
+WinError OpenForSharedRead(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::wstring wide;
     if (const WinError e = FullWide(path, wide); e != err::Success)
         return e;
     // Read sharing only: a file another program holds open for writing is refused
     // (ERROR_SHARING_VIOLATION), and no one may start writing it during the copy.
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle = io.CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle, &info) || GetFileType(handle) != FILE_TYPE_DISK ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        CloseHandle(handle);
+        io.CloseHandle(handle);
         return err::AccessDenied;
     }
     file.handle_.Reset(handle);
@@ -269,14 +271,15 @@ WinError CreationTarget(std::string_view path, std::wstring& wide)
 
 } // namespace
 
-WinError CreateAlways(std::string_view path, File& file)
+WinError CreateAlways(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::wstring wide;
     if (const WinError e = CreationTarget(path, wide); e != err::Success)
         return e;
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = io.CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastError();
     file.handle_.Reset(handle);
@@ -284,9 +287,10 @@ WinError CreateAlways(std::string_view path, File& file)
     return err::Success;
 }
 
-WinError CreateReplacement(std::string_view path, File& file)
+WinError CreateReplacement(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::wstring wide;
     if (const WinError e = CreationTarget(path, wide); e != err::Success)
         return e;
@@ -298,8 +302,8 @@ WinError CreateReplacement(std::string_view path, File& file)
     // A temporary beside the file, made new so that it is never another's.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temporary = win32::TemporaryNameBeside(wide);
-        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+        HANDLE handle = io.CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
