@@ -14,7 +14,9 @@ namespace {
 constexpr std::uint32_t KnownAttributes = attr::ReadOnly | attr::Hidden | attr::System | attr::Directory |
                                           attr::Archive | attr::Normal;
 
-WinError LastError() { return static_cast<WinError>(GetLastError()); }
+// The thread's last error as a code. Not named LastError: inside File's own functions
+// that name is File::LastError(), the code the file already holds.
+WinError SystemError() { return static_cast<WinError>(GetLastError()); }
 
 // The full path in the wide form the file calls take at any length, or the code of why
 // the path names nothing.
@@ -59,7 +61,7 @@ std::uint32_t GetFileAttributes(std::string_view path, WinError* error)
     if (code == err::Success) {
         attributes = GetFileAttributesW(wide.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
-            code = LastError();
+            code = SystemError();
     }
     if (error)
         *error = code;
@@ -98,7 +100,7 @@ WinError CreateDirectory(std::string_view path, FileIo& io)
         return e;
     if (io.CreateDirectoryW(wide.c_str(), nullptr))
         return err::Success;
-    const WinError e = LastError();
+    const WinError e = SystemError();
     // Only one level is made: a missing parent is a missing path, never a missing file.
     return e == err::FileNotFound ? err::PathNotFound : e;
 }
@@ -111,7 +113,7 @@ WinError FindFiles(std::string_view folder, std::vector<FindData>& entries, std:
         return e;
     const DWORD folderAttributes = GetFileAttributesW(wide.c_str());
     if (folderAttributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
+        return SystemError();
     if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return err::Directory;
     if (wide.back() != L'\\')
@@ -121,7 +123,7 @@ WinError FindFiles(std::string_view folder, std::vector<FindData>& entries, std:
     HANDLE search = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                      FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
-        const WinError e = LastError();
+        const WinError e = SystemError();
         return e == err::FileNotFound ? err::Success : e; // nothing in it, not even "."
     }
     entries.reserve(256);
@@ -150,7 +152,7 @@ long File::Read(void* buffer, std::size_t size)
     DWORD done = 0;
     const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
     if (!io_->ReadFile(handle_.Get(), buffer, asked, &done, nullptr)) {
-        lastError_ = LastError();
+        lastError_ = SystemError();
         return -1;
     }
     return static_cast<long>(done);
@@ -168,7 +170,7 @@ long File::Write(const void* buffer, std::size_t size)
         DWORD done = 0;
         const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
         if (!io_->WriteFile(handle_.Get(), from, asked, &done, nullptr) || done == 0) {
-            lastError_ = done == 0 && GetLastError() == ERROR_SUCCESS ? err::DiskFull : LastError();
+            lastError_ = done == 0 && GetLastError() == ERROR_SUCCESS ? err::DiskFull : SystemError();
             return -1;
         }
         from += done;
@@ -198,7 +200,7 @@ WinError File::Close()
         return err::Success;
     if (io_->CloseHandle(handle_.Release()))
         return err::Success;
-    lastError_ = LastError();
+    lastError_ = SystemError();
     return lastError_;
 }
 
@@ -214,10 +216,10 @@ WinError File::Commit()
     }
     WinError e = err::Success;
     if (!io_->CloseHandle(handle_.Release()))
-        e = LastError();
+        e = SystemError();
     if (e == err::Success && !io_->MoveFileExW(win32::Wide(tempPath_).c_str(), win32::Wide(finalPath_).c_str(),
                                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        e = LastError();
+        e = SystemError();
     if (e == err::Success)
         tempPath_.clear(); // now the final file: nothing to remove
     Abandon();
@@ -238,7 +240,7 @@ WinError OpenForSharedRead(std::string_view path, File& file, FileIo& io)
     HANDLE handle = io.CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return LastError();
+        return SystemError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle, &info) || GetFileType(handle) != FILE_TYPE_DISK ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -281,7 +283,7 @@ WinError CreateAlways(std::string_view path, File& file, FileIo& io)
     HANDLE handle = io.CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return LastError();
+        return SystemError();
     file.handle_.Reset(handle);
     file.lastError_ = err::Success;
     return err::Success;
@@ -307,7 +309,7 @@ WinError CreateReplacement(std::string_view path, File& file, FileIo& io)
         if (handle == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
-            return LastError();
+            return SystemError();
         }
         file.handle_.Reset(handle);
         file.lastError_ = err::Success;
@@ -323,7 +325,7 @@ WinError DeleteFile(std::string_view path)
     std::wstring wide;
     if (const WinError e = FullWide(path, wide); e != err::Success)
         return e;
-    return DeleteFileW(wide.c_str()) ? err::Success : LastError();
+    return DeleteFileW(wide.c_str()) ? err::Success : SystemError();
 }
 
 } // namespace platform
