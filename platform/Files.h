@@ -4,6 +4,7 @@
 // returns or reports Windows error codes (WinError).
 // On Windows the attributes are the system's own (limited to the bits below): Hidden
 // and Archive are then whatever the file system records, not derived from the name.
+#include "platform/FileIo.h"
 #include "platform/NativeHandle.h"
 #include "platform/WinError.h"
 
@@ -27,8 +28,8 @@ inline constexpr std::uint32_t Invalid = 0xFFFFFFFF;
 
 // Appends `text` to the file at the native path `nativePath` (as UserFolders gives it),
 // made when missing, in one append-only write: two processes appending at once never mix
-// their texts. Goes through the same file calls as the copy. err::Success or the code.
-WinError AppendToNativeFile(const std::string& nativePath, std::string_view text);
+// their texts. Goes through `io`, as the copy does. err::Success or the code.
+WinError AppendToNativeFile(const std::string& nativePath, std::string_view text, FileIo& io = SystemFileIo());
 
 // GetFileAttributes: the attributes, or attr::Invalid with *error set to why.
 std::uint32_t GetFileAttributes(std::string_view path, WinError* error = nullptr);
@@ -50,8 +51,8 @@ bool GetLastWriteTime(std::string_view path, WriteTime& time);
 // CreateDirectory: one level (the parent must exist). Returns err::Success or the code:
 // err::AlreadyExists (a folder or a file of that name), err::PathNotFound parent
 // missing, err::AccessDenied refused, err::WriteProtect read-only medium,
-// err::InvalidName invalid name, err::DiskFull disk full.
-WinError CreateDirectory(std::string_view path);
+// err::InvalidName invalid name, err::DiskFull disk full. The folder is made through `io`.
+WinError CreateDirectory(std::string_view path, FileIo& io = SystemFileIo());
 
 struct FindData {
     std::string name; // as stored on disk
@@ -96,10 +97,13 @@ enum class CopyResult { Done, ReadFailed, WriteFailed };
 // failure's code as its LastError(), so Commit() of a replacement puts nothing in place
 // and returns that code. A handle that is not open fails its side with
 // err::InvalidParameter. Allocates nothing unless it has to fall back to the buffer.
+// Each side reads or writes through the seam it was opened with; the system's copies
+// from file to file go through the destination's, which is handed both handles.
 CopyResult CopyFileData(File& source, File& destination, CopyMethod method = CopyMethod::Best);
 
 // A handle on an open file; closes itself. Reads and writes return the byte count,
-// or -1 with LastError() set.
+// or -1 with LastError() set. Every call on the file, its close and the replacement's
+// commit go through the seam (FileIo) it was opened with.
 class File {
 public:
     File() = default;
@@ -124,12 +128,14 @@ public:
     WinError Commit();
 
 private:
-    friend WinError OpenForSharedRead(std::string_view, File&);
-    friend WinError CreateAlways(std::string_view, File&);
-    friend WinError CreateReplacement(std::string_view, File&);
+    friend WinError OpenForSharedRead(std::string_view, File&, FileIo&);
+    friend WinError CreateAlways(std::string_view, File&, FileIo&);
+    friend WinError CreateReplacement(std::string_view, File&, FileIo&);
     friend CopyResult CopyFileData(File&, File&, CopyMethod);
+    // Closes the handle and removes an uncommitted replacement, through the file's seam.
     void Abandon();
     NativeHandle handle_; // none when closed
+    FileIo* io_ = &SystemFileIo(); // what the handle was opened with
     WinError lastError_ = err::Success;
     // What a source opened by OpenForSharedRead looked like then (-1: not such a source).
     std::int64_t sizeAtOpen_ = -1;
@@ -142,18 +148,18 @@ private:
 // time for CopyFileData's check: refuses (err::SharingViolation)
 // a file another program holds open for writing where the system can tell (a read
 // lease; on Windows always, by the share mode); a folder gives err::AccessDenied, a missing name err::FileNotFound or
-// err::PathNotFound.
-WinError OpenForSharedRead(std::string_view path, File& file);
+// err::PathNotFound. The file is opened, then read and closed, through `io`.
+WinError OpenForSharedRead(std::string_view path, File& file, FileIo& io = SystemFileIo());
 
-// CreateFile with create-always: empties or creates the file in place.
-WinError CreateAlways(std::string_view path, File& file);
+// CreateFile with create-always: empties or creates the file in place, through `io`.
+WinError CreateAlways(std::string_view path, File& file, FileIo& io = SystemFileIo());
 
 // Creates the destination's new content as a temporary file in the same folder;
 // File::Commit() puts it in place in one step, and a File destroyed or closed without
 // Commit() leaves the earlier file untouched and no temporary behind. Fails as
 // create-always would: a folder or a read-only file of that name gives
-// err::AccessDenied, a missing folder err::PathNotFound.
-WinError CreateReplacement(std::string_view path, File& file);
+// err::AccessDenied, a missing folder err::PathNotFound. Every step goes through `io`.
+WinError CreateReplacement(std::string_view path, File& file, FileIo& io = SystemFileIo());
 
 // DeleteFile: err::Success or the code.
 WinError DeleteFile(std::string_view path);

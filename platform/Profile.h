@@ -26,6 +26,11 @@
 // other key reads exactly as before: where the file's own encoding cannot promise
 // that (a value with no Windows-1252 form, or new bytes that would be taken for
 // another encoding) the whole file is written as UTF-8, which reads the same.
+//
+// The file is read, and written, through the seam `io` (platform/FileIo.h): the
+// settings folder's creation, the new file's writing, flushing and renaming. The lock
+// file is the system's own business.
+#include "platform/FileIo.h"
 #include "platform/WinError.h"
 
 #include <string>
@@ -36,7 +41,7 @@ namespace platform {
 inline constexpr std::size_t ProfileValueMax = 2047;
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
-                                    std::string_view fileName);
+                                    std::string_view fileName, FileIo& io = SystemFileIo());
 
 // Returns err::Success, or the Windows code of why the file could not be written:
 // err::InvalidParameter for an empty section or key name, a key holding '=' or opening
@@ -46,7 +51,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // (the file is then left as it was). A name that is a symbolic link (POSIX) keeps the link; its target is
 // written.
 WinError WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                                   std::string_view fileName);
+                                   std::string_view fileName, FileIo& io = SystemFileIo());
 
 // The native path the profile functions use for that name ("" when it has none).
 std::string ProfileFilePath(std::string_view fileName);

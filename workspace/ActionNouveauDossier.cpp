@@ -5,7 +5,7 @@
 
 namespace workspace {
 
-void ActionNouveauDossier(InterfaceFenetre& fenetre)
+void ActionNouveauDossier(InterfaceFenetre& fenetre, platform::FileIo& disque)
 {
     const auto saisie = fenetre.DemandeTexte("Création d'un nouveau dossier", "Nom du dossier : ");
     if (!saisie || saisie->empty())
@@ -16,7 +16,7 @@ void ActionNouveauDossier(InterfaceFenetre& fenetre)
     if (dossier.empty() || dossier.back() != '\\')
         nom = "\\" + nom;
     const std::string nouveau = dossier + nom;
-    if (platform::CreateDirectory(nouveau) != platform::err::Success) {
+    if (platform::CreateDirectory(nouveau, disque) != platform::err::Success) {
         fenetre.BoiteErreur("Impossible de créer le nouveau dossier !!");
         return;
     }
@@ -29,7 +29,8 @@ void ActionNouveauDossier(InterfaceFenetre& fenetre)
     // Both sub-folders are attempted; the last failure is the one reported.
     platform::WinError derniereErreur = platform::err::Success;
     for (const char* sous : {"\\Texture", "\\Scenery"})
-        if (const platform::WinError code = platform::CreateDirectory(nouveau + sous); code != platform::err::Success)
+        if (const platform::WinError code = platform::CreateDirectory(nouveau + sous, disque);
+            code != platform::err::Success)
             derniereErreur = code;
     if (derniereErreur != platform::err::Success)
         throw failures::EchecDossier(derniereErreur);

@@ -1,6 +1,7 @@
 #pragma once
 // "Nouveau Dossier": a new folder in the destination, a scenery area when "Scenery"
 // is the chosen type.
+#include "platform/FileIo.h"
 #include "workspace/InterfaceFenetre.h"
 
 namespace workspace {
@@ -13,6 +14,7 @@ namespace workspace {
 // moves into N, "Texture" and "Scenery" are both attempted in N, and then either the
 // list moves into N\Scenery or EchecDossier is thrown with the code of the last
 // creation that failed (the list left in N). Failures of the list's moves propagate.
-void ActionNouveauDossier(InterfaceFenetre& fenetre);
+// The folders are made through `disque`.
+void ActionNouveauDossier(InterfaceFenetre& fenetre, platform::FileIo& disque = platform::SystemFileIo());
 
 } // namespace workspace

@@ -61,18 +61,18 @@ bool LitEntier(std::string_view texte, long& valeur)
     return true;
 }
 
-FichierReglages::FichierReglages(std::string nom) : nom_(std::move(nom)) {}
+FichierReglages::FichierReglages(std::string nom, platform::FileIo& disque) : nom_(std::move(nom)), disque_(disque) {}
 
 FichierReglages::~FichierReglages() = default;
 
 std::string FichierReglages::LitTexte(std::string_view section, std::string_view cle, std::string_view defaut) const
 {
-    return platform::GetPrivateProfileString(section, cle, defaut, nom_);
+    return platform::GetPrivateProfileString(section, cle, defaut, nom_, disque_);
 }
 
 void FichierReglages::EcritTexte(std::string_view section, std::string_view cle, std::string_view valeur)
 {
-    if (platform::WinError code = platform::WritePrivateProfileString(section, cle, valeur, nom_);
+    if (platform::WinError code = platform::WritePrivateProfileString(section, cle, valeur, nom_, disque_);
         code != platform::err::Success)
         throw EchecReglages(nom_, code);
 }

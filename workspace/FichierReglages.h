@@ -1,6 +1,8 @@
 #pragma once
 // The settings file, one key at a time through the profile functions. Made and
 // released within each use; making it touches nothing on disk.
+#include "platform/FileIo.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,8 @@ inline constexpr const char* NomReglages = "Tavren.ini";
 
 class FichierReglages {
 public:
-    explicit FichierReglages(std::string nom = NomReglages);
+    // Reads and writes the file through `disque`, which must outlive this object.
+    explicit FichierReglages(std::string nom = NomReglages, platform::FileIo& disque = platform::SystemFileIo());
     // Nothing to flush: every write has already reached the disk. Never fails.
     ~FichierReglages();
     FichierReglages(const FichierReglages&) = delete;
@@ -30,6 +33,7 @@ public:
 
 private:
     std::string nom_;
+    platform::FileIo& disque_;
 };
 
 // A settings value read as a 32-bit whole number: leading blanks, an optional sign,

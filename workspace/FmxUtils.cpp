@@ -25,15 +25,15 @@ std::string DestinationFinale(const std::string& source, const std::string& dest
 
 } // namespace
 
-void CopieFichier(const std::string& source, const std::string& destination)
+void CopieFichier(const std::string& source, const std::string& destination, platform::FileIo& disque)
 {
     const std::string finale = DestinationFinale(source, destination);
 
     platform::File entree;
-    if (platform::OpenForSharedRead(source, entree) != platform::err::Success)
+    if (platform::OpenForSharedRead(source, entree, disque) != platform::err::Success)
         throw failures::EchecOuverture(source);
     platform::File sortie;
-    if (platform::CreateReplacement(finale, sortie) != platform::err::Success)
+    if (platform::CreateReplacement(finale, sortie, disque) != platform::err::Success)
         throw failures::EchecCreation(finale);
     switch (platform::CopyFileData(entree, sortie)) {
     case platform::CopyResult::ReadFailed: throw failures::EchecLecture(source);

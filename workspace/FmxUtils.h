@@ -1,6 +1,7 @@
 #pragma once
 // File copy, attribute test and program launch. No state is kept between calls and
 // no string is held in a fixed-size field, so nothing is truncated.
+#include "platform/FileIo.h"
 #include "platform/Shell.h"
 
 #include <cstddef>
@@ -20,8 +21,10 @@ namespace workspace {
 //   EchecLecture(source as passed)    - a read failed;
 //   EchecEcriture(final destination)  - a write or the final replacement failed.
 // The bytes go from file to file inside the system where it allows that; files are
-// given back on every path.
-void CopieFichier(const std::string& source, const std::string& destination);
+// given back on every path. Both files are opened, read, written and put in place
+// through `disque`.
+void CopieFichier(const std::string& source, const std::string& destination,
+                  platform::FileIo& disque = platform::SystemFileIo());
 
 // True when every bit of `masque` (Windows attribute bits, platform::attr) is set in the
 // path's attributes (taken as 0 when they cannot be read). With platform::attr::Directory

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 std::string CheminJournal() { return platform::UserStateFolder() + "/tavren/compilations.log"; }
 
-bool AjouteAuJournal(const std::string& texte)
+bool AjouteAuJournal(const std::string& texte, platform::FileIo& disque)
 {
     const std::string texteChemin = CheminJournal();
     const fs::path chemin(std::u8string(texteChemin.begin(), texteChemin.end()));
@@ -20,7 +20,7 @@ bool AjouteAuJournal(const std::string& texte)
     if (const auto taille = fs::file_size(chemin, ec); !ec && taille + texte.size() > LimiteJournal)
         fs::rename(chemin, fs::path(chemin).concat(".1"), ec);
 
-    return platform::AppendToNativeFile(texteChemin, texte) == platform::err::Success;
+    return platform::AppendToNativeFile(texteChemin, texte, disque) == platform::err::Success;
 }
 
 } // namespace workspace

@@ -2,6 +2,8 @@
 // The build log kept from run to run: tavren/compilations.log in the user's state
 // folder, kept near LimiteJournal by rotation (the older half goes to
 // compilations.log.1, replacing the one before).
+#include "platform/FileIo.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,8 @@ inline constexpr std::uintmax_t LimiteJournal = 1024 * 1024;
 std::string CheminJournal();
 
 // Appends `texte` in one write, rotating first when the log has grown past
-// LimiteJournal. Returns false when it could not be written; nothing is thrown.
-bool AjouteAuJournal(const std::string& texte);
+// LimiteJournal. Returns false when it could not be written; nothing is thrown. The
+// entry is appended through `disque`.
+bool AjouteAuJournal(const std::string& texte, platform::FileIo& disque = platform::SystemFileIo());
 
 } // namespace workspace

@@ -6,7 +6,7 @@ namespace platform {
 File::~File() { Abandon(); }
 
 File::File(File&& other) noexcept
-    : handle_(std::move(other.handle_)), lastError_(other.lastError_), sizeAtOpen_(other.sizeAtOpen_),
+    : handle_(std::move(other.handle_)), io_(other.io_), lastError_(other.lastError_), sizeAtOpen_(other.sizeAtOpen_),
       timeAtOpen_(other.timeAtOpen_), tempPath_(std::exchange(other.tempPath_, {})),
       finalPath_(std::exchange(other.finalPath_, {}))
 {}
@@ -16,6 +16,7 @@ File& File::operator=(File&& other) noexcept
     if (this != &other) {
         Abandon();
         handle_ = std::move(other.handle_);
+        io_ = other.io_;
         lastError_ = other.lastError_;
         sizeAtOpen_ = other.sizeAtOpen_;
         timeAtOpen_ = other.timeAtOpen_;

@@ -66,7 +66,7 @@ CopyResult CopyFileData(File& source, File& destination, CopyMethod method)
     }
     const int in = source.handle_.Get();
     const int out = destination.handle_.Get();
-    posix::FileIo& io = posix::CurrentFileIo();
+    FileIo& io = *destination.io_;
     const bool ended = method == CopyMethod::Best && KernelCopy([&] { return io.CopyRange(in, out, KernelStep); });
     if (!ended && method != CopyMethod::ReadWrite)
         KernelCopy([&] { return io.SendFile(out, in, KernelStep); });

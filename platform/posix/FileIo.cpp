@@ -1,12 +1,12 @@
 #include "platform/posix/FileIo.h"
 
-#include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -27,8 +27,6 @@ public:
     int MakeFolder(const char* path, mode_t mode) override { return ::mkdir(path, mode); }
 };
 
-std::atomic<FileIo*> installed{nullptr};
-
 } // namespace
 
 FileIo& SystemFileIo()
@@ -37,12 +35,4 @@ FileIo& SystemFileIo()
     return system;
 }
 
-FileIo& CurrentFileIo()
-{
-    FileIo* io = installed.load(std::memory_order_acquire);
-    return io ? *io : SystemFileIo();
-}
-
-FileIo* InstallFileIo(FileIo* io) { return installed.exchange(io, std::memory_order_acq_rel); }
-
-} // namespace platform::posix
+} // namespace platform

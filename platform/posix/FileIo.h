@@ -1,14 +1,13 @@
 #pragma once
-// The low-level calls through which the copy (Files.cpp, FileCopy.cpp), folder creation
-// and the settings files (ProfileDisk.cpp) reach the disk, gathered behind one interface
-// so that a test can put a wrapper in front of the system and make a chosen call fail
-// as a full, read-only or failing disk would, without privileges or a file system of
-// its own. Every call behaves as the POSIX function it is named after: on failure it
-// returns -1 and sets errno. Nothing retries on EINTR here; the callers do.
+// The POSIX calls behind platform::FileIo (platform/FileIo.h). Every call behaves as
+// the POSIX function it is named after: on failure it returns -1 and sets errno.
+// Nothing retries on EINTR here; the callers do.
+#include "platform/FileIo.h"
+
 #include <cstddef>
 #include <sys/types.h>
 
-namespace platform::posix {
+namespace platform {
 
 class FileIo {
 public:
@@ -46,15 +45,4 @@ private:
     FileIo& target_;
 };
 
-// The system's own calls.
-FileIo& SystemFileIo();
-
-// The calls in use: SystemFileIo() unless another has been installed.
-FileIo& CurrentFileIo();
-
-// Puts `io` in use for the whole process (nullptr: the system's again) and returns the
-// one in use before. For tests: `io` must outlive its use, and no file operation may
-// be running on another thread while it is swapped.
-FileIo* InstallFileIo(FileIo* io);
-
-} // namespace platform::posix
+} // namespace platform

@@ -99,10 +99,10 @@ std::string NextTemporaryName(std::string pattern)
     return pattern;
 }
 
-WinError CloseFd(int fd)
+WinError CloseFd(FileIo& io, int fd)
 {
     // Linux releases the descriptor even when close() reports an error: never retry.
-    return posix::CurrentFileIo().Close(fd) == 0 || errno == EINTR ? err::Success : WinErrorFromErrno(errno);
+    return io.Close(fd) == 0 || errno == EINTR ? err::Success : WinErrorFromErrno(errno);
 }
 
 } // namespace
@@ -154,12 +154,12 @@ bool GetLastWriteTime(std::string_view path, WriteTime& time)
     return true;
 }
 
-WinError CreateDirectory(std::string_view path)
+WinError CreateDirectory(std::string_view path, FileIo& io)
 {
     std::string posix;
     if (WinError e = ToPosixPath(path, posix); e != err::Success)
         return e;
-    if (posix::CurrentFileIo().MakeFolder(posix.c_str(), 0777) == 0)
+    if (io.MakeFolder(posix.c_str(), 0777) == 0)
         return err::Success;
     const int e = errno;
     // Only one level is made: a missing parent is a missing path, never a missing file.
@@ -219,7 +219,7 @@ long File::Read(void* buffer, std::size_t size)
         return -1;
     }
     for (;;) {
-        const ssize_t n = posix::CurrentFileIo().Read(handle_.Get(), buffer, size);
+        const ssize_t n = io_->Read(handle_.Get(), buffer, size);
         if (n >= 0)
             return static_cast<long>(n);
         if (errno != EINTR) {
@@ -235,7 +235,7 @@ long File::Write(const void* buffer, std::size_t size)
         lastError_ = err::InvalidParameter;
         return -1;
     }
-    if (!posix::WriteAll(handle_.Get(), buffer, size)) {
+    if (!posix::WriteAll(*io_, handle_.Get(), buffer, size)) {
         lastError_ = WinErrorFromErrno(errno);
         return -1;
     }
@@ -245,9 +245,9 @@ long File::Write(const void* buffer, std::size_t size)
 void File::Abandon()
 {
     if (!tempPath_.empty())
-        posix::AbandonReplacement(handle_.Release(), tempPath_);
+        posix::AbandonReplacement(*io_, handle_.Release(), tempPath_);
     else if (handle_.IsValid())
-        posix::CurrentFileIo().Close(handle_.Release());
+        io_->Close(handle_.Release());
     sizeAtOpen_ = -1;
     tempPath_.clear();
     finalPath_.clear();
@@ -261,7 +261,7 @@ WinError File::Close()
     }
     if (!handle_.IsValid())
         return err::Success;
-    const WinError e = CloseFd(handle_.Release());
+    const WinError e = CloseFd(*io_, handle_.Release());
     if (e != err::Success)
         lastError_ = e;
     return e;
@@ -279,7 +279,8 @@ WinError File::Commit()
     }
     // No flush to the disk first: a copy costs what cp costs, and the rename alone
     // already makes every reader see the old content or the whole new one.
-    const WinError e = posix::CommitReplacement(handle_.Release(), tempPath_, finalPath_, posix::Durability::Renamed);
+    const WinError e = posix::CommitReplacement(*io_, handle_.Release(), tempPath_, finalPath_,
+                                                posix::Durability::Renamed);
     tempPath_.clear();
     Abandon();
     if (e != err::Success)
@@ -287,21 +288,22 @@ WinError File::Commit()
     return e;
 }
 
-WinError OpenForSharedRead(std::string_view path, File& file)
+WinError OpenForSharedRead(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::string posix;
     if (WinError e = ToPosixPath(path, posix); e != err::Success)
         return e;
     // Non-blocking, so that a pipe of that name cannot hang the open.
-    const int fd = posix::CurrentFileIo().Open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    const int fd = io.Open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0)
         return posix::PathError(posix, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         // A folder, and anything that is not a plain file (pipes, devices): nothing a
         // copy could read to an end.
-        posix::CurrentFileIo().Close(fd);
+        io.Close(fd);
         return err::AccessDenied;
     }
     // A read lease cannot be had while anyone holds the file open for writing. Where
@@ -310,7 +312,7 @@ WinError OpenForSharedRead(std::string_view path, File& file)
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
     } else if (errno == EAGAIN || errno == EBUSY) {
-        posix::CurrentFileIo().Close(fd);
+        io.Close(fd);
         return err::SharingViolation;
     }
     ::fcntl(fd, F_SETFL, 0); // O_NONBLOCK was the only one of its flags set
@@ -337,13 +339,14 @@ WinError CreationTarget(std::string_view path, std::string& posix)
 
 } // namespace
 
-WinError CreateAlways(std::string_view path, File& file)
+WinError CreateAlways(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::string posix;
     if (WinError e = CreationTarget(path, posix); e != err::Success)
         return e;
-    const int fd = posix::CurrentFileIo().Open(posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = io.Open(posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return posix::PathError(posix, errno);
     file.handle_.Reset(fd);
@@ -351,9 +354,10 @@ WinError CreateAlways(std::string_view path, File& file)
     return err::Success;
 }
 
-WinError CreateReplacement(std::string_view path, File& file)
+WinError CreateReplacement(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::string posix;
     if (WinError e = CreationTarget(path, posix); e != err::Success)
         return e;
@@ -379,7 +383,8 @@ WinError CreateReplacement(std::string_view path, File& file)
     // The mode open() gives any new file (0666 less the umask, or the folder's default
     // ACL), so that nothing has to read the umask and set the mode afterwards.
     std::string temp;
-    const int fd = posix::CreateTemporary([&pattern] { return NextTemporaryName(pattern); }, 0666, temp);
+    const int fd = posix::CreateTemporary(
+        io, [&pattern] { return NextTemporaryName(pattern); }, 0666, temp);
     if (fd < 0)
         return posix::PathError(posix, errno);
     file.handle_.Reset(fd);
@@ -409,14 +414,13 @@ WinError DeleteFile(std::string_view path)
 
 namespace platform {
 
-WinError AppendToNativeFile(const std::string& nativePath, std::string_view text)
+WinError AppendToNativeFile(const std::string& nativePath, std::string_view text, FileIo& io)
 {
-    posix::FileIo& io = posix::CurrentFileIo();
     const int fd = io.Open(nativePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return posix::PathError(nativePath, errno);
     // O_APPEND and a single write: another process's entry never lands inside this one.
-    WinError result = posix::WriteAll(fd, text.data(), text.size()) ? err::Success : WinErrorFromErrno(errno);
+    WinError result = posix::WriteAll(io, fd, text.data(), text.size()) ? err::Success : WinErrorFromErrno(errno);
     if (io.Close(fd) != 0 && result == err::Success)
         result = WinErrorFromErrno(errno);
     return result;

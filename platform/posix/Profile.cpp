@@ -53,7 +53,7 @@ WinError ResolveProfilePath(std::string_view fileName, std::string& path)
 }
 
 // mkdir -p for the settings folder; a new folder is the user's alone.
-WinError MakeFolders(const std::string& folder)
+WinError MakeFolders(const std::string& folder, FileIo& io)
 {
     std::size_t pos = 1;
     while (pos <= folder.size()) {
@@ -63,7 +63,7 @@ WinError MakeFolders(const std::string& folder)
         const std::string part = folder.substr(0, pos);
         struct stat info {};
         if (::stat(part.c_str(), &info) != 0) {
-            if (posix::CurrentFileIo().MakeFolder(part.c_str(), 0700) != 0 && errno != EEXIST)
+            if (io.MakeFolder(part.c_str(), 0700) != 0 && errno != EEXIST)
                 return WinErrorFromErrno(errno);
         } else if (!S_ISDIR(info.st_mode)) {
             return err::PathNotFound;
@@ -84,21 +84,21 @@ std::string ProfileFilePath(std::string_view fileName)
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
-                                    std::string_view fileName)
+                                    std::string_view fileName, FileIo& io)
 {
     std::string path;
     std::string bytes;
     struct stat info {};
     if (!profile::TrimBlanks(section).empty() && !profile::TrimBlanks(key).empty() &&
         ResolveProfilePath(fileName, path) == err::Success &&
-        profile::ReadProfileFile(path, bytes, info) == err::Success) {
+        profile::ReadProfileFile(path, bytes, info, io) == err::Success) {
         return profile::ValueIn(bytes, section, key, defaultValue);
     }
     return profile::ValueFromDefault(defaultValue);
 }
 
 WinError WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                                   std::string_view fileName)
+                                   std::string_view fileName, FileIo& io)
 {
     std::string path;
     if (const WinError code = ResolveProfilePath(fileName, path); code != err::Success)
@@ -106,7 +106,7 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
     if (!profile::IsWritableEntry(section, key, value))
         return err::InvalidParameter;
     if (common::IsBareName(fileName)) {
-        if (const WinError code = MakeFolders(path.substr(0, path.rfind('/'))); code != err::Success)
+        if (const WinError code = MakeFolders(path.substr(0, path.rfind('/')), io); code != err::Success)
             return code;
     }
     path = profile::FollowLinks(path);
@@ -123,7 +123,7 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
 
     std::string bytes;
     struct stat info {};
-    const WinError read = profile::ReadProfileFile(path, bytes, info);
+    const WinError read = profile::ReadProfileFile(path, bytes, info, io);
     if (read != err::Success && read != err::FileNotFound)
         return read;
     const bool exists = read == err::Success;
@@ -133,7 +133,7 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
         return code;
     if (exists && updated == bytes)
         return err::Success;
-    return profile::ReplaceProfileFile(path, updated, exists ? &info : nullptr);
+    return profile::ReplaceProfileFile(path, updated, exists ? &info : nullptr, io);
 }
 
 } // namespace platform

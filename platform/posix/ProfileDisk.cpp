@@ -2,7 +2,6 @@
 
 #include "platform/Paths.h"
 #include "platform/WinError.h"
-#include "platform/posix/FileIo.h"
 #include "platform/posix/Replacement.h"
 
 #include <cerrno>
@@ -96,10 +95,9 @@ std::string FollowLinks(const std::string& path)
     return current;
 }
 
-WinError ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info)
+WinError ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info, FileIo& io)
 {
     // Non-blocking, so that a pipe or a device of that name cannot stall a read.
-    posix::FileIo& io = posix::CurrentFileIo();
     const int fd = io.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0)
         return CodeForOpen(errno, path);
@@ -212,15 +210,15 @@ WinError ProfileLock::Wait()
     return attente->erreur == 0 ? err::Success : WinErrorFromErrno(attente->erreur);
 }
 
-WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, const struct stat* old)
+WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, const struct stat* old, FileIo& io)
 {
     const std::string folder = FolderOf(path);
     const std::string base = path.substr(path.rfind('/') + 1);
     static unsigned counter = 0;
     std::string temp;
     // A new file gets the permissions the user's umask gives any new file.
-    const int fd = posix::CreateTemporary([&] { return folder + "/" + TemporaryName(base, ::getpid(), ++counter); },
-                                          old ? 0600 : 0666, temp);
+    const int fd = posix::CreateTemporary(
+        io, [&] { return folder + "/" + TemporaryName(base, ::getpid(), ++counter); }, old ? 0600 : 0666, temp);
     if (fd < 0)
         return CodeForOpen(errno, temp);
 
@@ -233,13 +231,13 @@ WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, con
         if (::fchmod(fd, old->st_mode & 0777) != 0)
             code = WinErrorFromErrno(errno);
     }
-    if (code == err::Success && !posix::WriteAll(fd, bytes.data(), bytes.size()))
+    if (code == err::Success && !posix::WriteAll(io, fd, bytes.data(), bytes.size()))
         code = WinErrorFromErrno(errno);
     if (code != err::Success) {
-        posix::AbandonReplacement(fd, temp);
+        posix::AbandonReplacement(io, fd, temp);
         return code;
     }
-    return posix::CommitReplacement(fd, temp, path, posix::Durability::Flushed);
+    return posix::CommitReplacement(io, fd, temp, path, posix::Durability::Flushed);
 }
 
 void RemoveStaleTemporaries(const std::string& path)

@@ -3,6 +3,7 @@
 // blocking on it, the lock that makes read-modify-write safe between programs, and
 // the replacement that is never seen half written. POSIX paths; Windows codes.
 #include "platform/WinError.h"
+#include "platform/posix/FileIo.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ std::string FollowLinks(const std::string& path);
 // Reads a whole regular file. err::Success with `bytes` and `info` set; err::FileNotFound or
 // err::PathNotFound when it does not exist; err::AccessDenied for a folder, a device
 // or a pipe (never opened in a way that could wait); another code for a failed read.
-WinError ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info);
+// Opened, read and closed through `io`.
+WinError ReadProfileFile(const std::string& path, std::string& bytes, struct stat& info, FileIo& io);
 
 // An exclusive lock on "<path>.lock", held until destroyed. The lock file is never
 // removed: removing it would let two programs lock two different files. A lock file
@@ -48,7 +50,7 @@ void RemoveStaleTemporaries(const std::string& path);
 // Puts `bytes` in place of the file at `path` in one step: a temporary file in the
 // same folder, written, flushed to disk and renamed over. `old` (null for a new file)
 // gives the permission bits and owner to keep. err::Success or the code; on failure the old
-// file is untouched and no temporary file is left.
-WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, const struct stat* old);
+// file is untouched and no temporary file is left. Every step goes through `io`.
+WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, const struct stat* old, FileIo& io);
 
 } // namespace platform::profile

@@ -1,7 +1,6 @@
 #include "platform/posix/Replacement.h"
 
 #include "platform/WinError.h"
-#include "platform/posix/FileIo.h"
 #include "platform/posix/PosixErrors.h"
 
 #include <cerrno>
@@ -21,9 +20,8 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-int CreateTemporary(const std::function<std::string()>& nextName, mode_t mode, std::string& path)
+int CreateTemporary(FileIo& io, const std::function<std::string()>& nextName, mode_t mode, std::string& path)
 {
-    FileIo& io = CurrentFileIo();
     for (int attempt = 0; attempt < 1000; ++attempt) {
         path = nextName();
         const int fd = io.Open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
@@ -34,9 +32,8 @@ int CreateTemporary(const std::function<std::string()>& nextName, mode_t mode, s
     return -1;
 }
 
-bool WriteAll(int fd, const void* bytes, std::size_t size)
+bool WriteAll(FileIo& io, int fd, const void* bytes, std::size_t size)
 {
-    FileIo& io = CurrentFileIo();
     const char* p = static_cast<const char*>(bytes);
     while (size > 0) {
         const ssize_t n = io.Write(fd, p, size);
@@ -53,10 +50,9 @@ bool WriteAll(int fd, const void* bytes, std::size_t size)
     return true;
 }
 
-WinError CommitReplacement(int fd, const std::string& temporaryPath, const std::string& finalPath,
+WinError CommitReplacement(FileIo& io, int fd, const std::string& temporaryPath, const std::string& finalPath,
                            Durability durability)
 {
-    FileIo& io = CurrentFileIo();
     const bool flushed = durability == Durability::Flushed;
     WinError code = err::Success;
     if (flushed && io.Sync(fd) != 0)
@@ -83,9 +79,8 @@ WinError CommitReplacement(int fd, const std::string& temporaryPath, const std::
     return err::Success;
 }
 
-void AbandonReplacement(int fd, const std::string& temporaryPath)
+void AbandonReplacement(FileIo& io, int fd, const std::string& temporaryPath)
 {
-    FileIo& io = CurrentFileIo();
     if (fd >= 0)
         io.Close(fd);
     if (!temporaryPath.empty())

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Paths.h"
+#include "platform/win32/FileIo.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/SystemApi.h"
 #include "platform/win32/TemporaryName.h"
@@ -13,7 +14,9 @@ namespace {
 constexpr std::uint32_t KnownAttributes = attr::ReadOnly | attr::Hidden | attr::System | attr::Directory |
                                           attr::Archive | attr::Normal;
 
-WinError LastError() { return static_cast<WinError>(GetLastError()); }
+// The thread's last error as a code. Not named LastError: inside File's own functions
+// that name is File::LastError(), the code the file already holds.
+WinError SystemError() { return static_cast<WinError>(GetLastError()); }
 
 // The full path in the wide form the file calls take at any length, or the code of why
 // the path names nothing.
@@ -58,7 +61,7 @@ std::uint32_t GetFileAttributes(std::string_view path, WinError* error)
     if (code == err::Success) {
         attributes = GetFileAttributesW(wide.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
-            code = LastError();
+            code = SystemError();
     }
     if (error)
         *error = code;
@@ -90,14 +93,14 @@ bool GetLastWriteTime(std::string_view path, WriteTime& time)
     return true;
 }
 
-WinError CreateDirectory(std::string_view path)
+WinError CreateDirectory(std::string_view path, FileIo& io)
 {
     std::wstring wide;
     if (const WinError e = FullWide(path, wide); e != err::Success)
         return e;
-    if (CreateDirectoryW(wide.c_str(), nullptr))
+    if (io.CreateDirectoryW(wide.c_str(), nullptr))
         return err::Success;
-    const WinError e = LastError();
+    const WinError e = SystemError();
     // Only one level is made: a missing parent is a missing path, never a missing file.
     return e == err::FileNotFound ? err::PathNotFound : e;
 }
@@ -110,7 +113,7 @@ WinError FindFiles(std::string_view folder, std::vector<FindData>& entries, std:
         return e;
     const DWORD folderAttributes = GetFileAttributesW(wide.c_str());
     if (folderAttributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
+        return SystemError();
     if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return err::Directory;
     if (wide.back() != L'\\')
@@ -120,7 +123,7 @@ WinError FindFiles(std::string_view folder, std::vector<FindData>& entries, std:
     HANDLE search = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                      FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
-        const WinError e = LastError();
+        const WinError e = SystemError();
         return e == err::FileNotFound ? err::Success : e; // nothing in it, not even "."
     }
     entries.reserve(256);
@@ -148,8 +151,8 @@ long File::Read(void* buffer, std::size_t size)
     }
     DWORD done = 0;
     const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!ReadFile(handle_.Get(), buffer, asked, &done, nullptr)) {
-        lastError_ = LastError();
+    if (!io_->ReadFile(handle_.Get(), buffer, asked, &done, nullptr)) {
+        lastError_ = SystemError();
         return -1;
     }
     return static_cast<long>(done);
@@ -166,8 +169,8 @@ long File::Write(const void* buffer, std::size_t size)
     while (left > 0) {
         DWORD done = 0;
         const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
-        if (!WriteFile(handle_.Get(), from, asked, &done, nullptr) || done == 0) {
-            lastError_ = done == 0 && GetLastError() == ERROR_SUCCESS ? err::DiskFull : LastError();
+        if (!io_->WriteFile(handle_.Get(), from, asked, &done, nullptr) || done == 0) {
+            lastError_ = done == 0 && GetLastError() == ERROR_SUCCESS ? err::DiskFull : SystemError();
             return -1;
         }
         from += done;
@@ -178,9 +181,10 @@ long File::Write(const void* buffer, std::size_t size)
 
 void File::Abandon()
 {
-    handle_.Reset();
+    if (handle_.IsValid())
+        io_->CloseHandle(handle_.Release());
     if (!tempPath_.empty())
-        DeleteFileW(win32::Wide(tempPath_).c_str());
+        io_->DeleteFileW(win32::Wide(tempPath_).c_str());
     sizeAtOpen_ = -1;
     tempPath_.clear();
     finalPath_.clear();
@@ -194,10 +198,9 @@ WinError File::Close()
     }
     if (!handle_.IsValid())
         return err::Success;
-    const bool closed = handle_.Reset();
-    if (closed)
+    if (io_->CloseHandle(handle_.Release()))
         return err::Success;
-    lastError_ = LastError();
+    lastError_ = SystemError();
     return lastError_;
 }
 
@@ -212,11 +215,11 @@ WinError File::Commit()
         return e;
     }
     WinError e = err::Success;
-    if (!handle_.Reset())
-        e = LastError();
-    if (e == err::Success && !MoveFileExW(win32::Wide(tempPath_).c_str(), win32::Wide(finalPath_).c_str(),
-                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        e = LastError();
+    if (!io_->CloseHandle(handle_.Release()))
+        e = SystemError();
+    if (e == err::Success && !io_->MoveFileExW(win32::Wide(tempPath_).c_str(), win32::Wide(finalPath_).c_str(),
+                                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        e = SystemError();
     if (e == err::Success)
         tempPath_.clear(); // now the final file: nothing to remove
     Abandon();
@@ -225,22 +228,23 @@ WinError File::Commit()
     return e;
 }
 
-WinError OpenForSharedRead(std::string_view path, File& file)
+WinError OpenForSharedRead(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::wstring wide;
     if (const WinError e = FullWide(path, wide); e != err::Success)
         return e;
     // Read sharing only: a file another program holds open for writing is refused
     // (ERROR_SHARING_VIOLATION), and no one may start writing it during the copy.
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle = io.CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return LastError();
+        return SystemError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle, &info) || GetFileType(handle) != FILE_TYPE_DISK ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        CloseHandle(handle);
+        io.CloseHandle(handle);
         return err::AccessDenied;
     }
     file.handle_.Reset(handle);
@@ -269,24 +273,26 @@ WinError CreationTarget(std::string_view path, std::wstring& wide)
 
 } // namespace
 
-WinError CreateAlways(std::string_view path, File& file)
+WinError CreateAlways(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::wstring wide;
     if (const WinError e = CreationTarget(path, wide); e != err::Success)
         return e;
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = io.CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return LastError();
+        return SystemError();
     file.handle_.Reset(handle);
     file.lastError_ = err::Success;
     return err::Success;
 }
 
-WinError CreateReplacement(std::string_view path, File& file)
+WinError CreateReplacement(std::string_view path, File& file, FileIo& io)
 {
     file.Abandon();
+    file.io_ = &io;
     std::wstring wide;
     if (const WinError e = CreationTarget(path, wide); e != err::Success)
         return e;
@@ -298,12 +304,12 @@ WinError CreateReplacement(std::string_view path, File& file)
     // A temporary beside the file, made new so that it is never another's.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temporary = win32::TemporaryNameBeside(wide);
-        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+        HANDLE handle = io.CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
-            return LastError();
+            return SystemError();
         }
         file.handle_.Reset(handle);
         file.lastError_ = err::Success;
@@ -319,7 +325,7 @@ WinError DeleteFile(std::string_view path)
     std::wstring wide;
     if (const WinError e = FullWide(path, wide); e != err::Success)
         return e;
-    return DeleteFileW(wide.c_str()) ? err::Success : LastError();
+    return DeleteFileW(wide.c_str()) ? err::Success : SystemError();
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include "platform/win32/FileIo.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/SystemApi.h"
 #include "platform/win32/Wide.h"
@@ -11,21 +12,21 @@
 
 namespace platform {
 
-WinError AppendToNativeFile(const std::string& nativePath, std::string_view text)
+WinError AppendToNativeFile(const std::string& nativePath, std::string_view text, FileIo& io)
 {
     // Append-only access and a single write: another process's entry never lands inside this one.
-    const HANDLE file = CreateFileW(win32::SystemPath(nativePath).c_str(), FILE_APPEND_DATA,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = io.CreateFileW(win32::SystemPath(nativePath).c_str(), FILE_APPEND_DATA,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return static_cast<WinError>(GetLastError());
     DWORD written = 0;
     WinError result = err::Success;
-    if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+    if (!io.WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
         result = static_cast<WinError>(GetLastError());
     else if (written != text.size())
         result = err::DiskFull;
-    if (!CloseHandle(file) && result == err::Success)
+    if (!io.CloseHandle(file) && result == err::Success)
         result = static_cast<WinError>(GetLastError());
     return result;
 }

@@ -4,6 +4,7 @@
 #include "platform/common/PathText.h"
 #include "platform/common/ProfileEdit.h"
 #include "platform/common/ProfileText.h"
+#include "platform/win32/FileIo.h"
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/ProfileDisk.h"
 #include "platform/win32/LongPath.h"
@@ -40,25 +41,25 @@ WinError ResolveProfilePath(std::string_view fileName, std::string& path)
 }
 
 // The settings folder made when missing (its parent, the roaming folder, too).
-WinError MakeSettingsFolder(const std::string& path)
+WinError MakeSettingsFolder(const std::string& path, FileIo& io)
 {
     const std::string folder = path.substr(0, path.rfind('\\'));
     for (const std::string& level : {folder.substr(0, folder.rfind('\\')), folder}) {
-        if (!CreateDirectoryW(win32::SystemPath(level).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (!io.CreateDirectoryW(win32::SystemPath(level).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             return static_cast<WinError>(GetLastError());
     }
     return err::Success;
 }
 
 // A bare name's file, with an earlier installation's settings carried over the first time.
-WinError PrepareBareName(std::string_view fileName, const std::string& path)
+WinError PrepareBareName(std::string_view fileName, const std::string& path, FileIo& io)
 {
     if (GetFileAttributesW(win32::SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
         return err::Success;
     const std::vector<std::string> earlier = win32::EarlierProfileFiles(fileName);
     for (const std::string& candidate : earlier) {
         if (GetFileAttributesW(win32::SystemPath(candidate).c_str()) != INVALID_FILE_ATTRIBUTES) {
-            if (const WinError e = MakeSettingsFolder(path); e != err::Success)
+            if (const WinError e = MakeSettingsFolder(path, io); e != err::Success)
                 return e;
             win32::TakeOverProfile(path, earlier);
             break;
@@ -78,15 +79,15 @@ std::string ProfileFilePath(std::string_view fileName)
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
-                                    std::string_view fileName)
+                                    std::string_view fileName, FileIo& io)
 {
     std::string path;
     std::string bytes;
     if (!profile::TrimBlanks(section).empty() && !profile::TrimBlanks(key).empty() &&
         ResolveProfilePath(fileName, path) == err::Success) {
         if (common::IsBareName(fileName))
-            PrepareBareName(fileName, path);
-        if (win32::ReadProfileFile(path, bytes) == err::Success) {
+            PrepareBareName(fileName, path, io);
+        if (win32::ReadProfileFile(path, bytes, io) == err::Success) {
             return profile::ValueIn(bytes, section, key, defaultValue);
         }
     }
@@ -94,7 +95,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 }
 
 WinError WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                                   std::string_view fileName)
+                                   std::string_view fileName, FileIo& io)
 {
     std::string path;
     if (const WinError code = ResolveProfilePath(fileName, path); code != err::Success)
@@ -102,9 +103,9 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
     if (!profile::IsWritableEntry(section, key, value))
         return err::InvalidParameter;
     if (common::IsBareName(fileName)) {
-        if (const WinError code = MakeSettingsFolder(path); code != err::Success)
+        if (const WinError code = MakeSettingsFolder(path, io); code != err::Success)
             return code;
-        PrepareBareName(fileName, path);
+        PrepareBareName(fileName, path, io);
     }
 
     // Refuse a folder of that name before leaving a lock file beside it.
@@ -118,7 +119,7 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
     win32::RemoveStaleTemporaries(path);
 
     std::string bytes;
-    const WinError read = win32::ReadProfileFile(path, bytes);
+    const WinError read = win32::ReadProfileFile(path, bytes, io);
     if (read != err::Success && read != err::FileNotFound)
         return read;
     const bool exists = read == err::Success;
@@ -128,7 +129,7 @@ WinError WritePrivateProfileString(std::string_view section, std::string_view ke
         return code;
     if (exists && updated == bytes)
         return err::Success;
-    return win32::ReplaceProfileFile(path, updated);
+    return win32::ReplaceProfileFile(path, updated, io);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/win32/ProfileDisk.h"
 
+#include "platform/win32/FileIo.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/SystemApi.h"
 #include "platform/win32/TemporaryName.h"
@@ -36,11 +37,11 @@ bool IsRunning(DWORD process)
 
 } // namespace
 
-WinError ReadProfileFile(const std::string& path, std::string& bytes)
+WinError ReadProfileFile(const std::string& path, std::string& bytes, FileIo& io)
 {
-    HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = io.CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastError();
     WinError result = err::Success;
@@ -51,7 +52,7 @@ WinError ReadProfileFile(const std::string& path, std::string& bytes)
         char buffer[64 * 1024];
         for (;;) {
             DWORD n = 0;
-            if (!ReadFile(handle, buffer, sizeof buffer, &n, nullptr)) {
+            if (!io.ReadFile(handle, buffer, sizeof buffer, &n, nullptr)) {
                 result = LastError();
                 break;
             }
@@ -62,7 +63,7 @@ WinError ReadProfileFile(const std::string& path, std::string& bytes)
         if (result == err::Success)
             bytes = std::move(read);
     }
-    CloseHandle(handle);
+    io.CloseHandle(handle);
     return result;
 }
 
@@ -148,14 +149,15 @@ void RemoveStaleTemporaries(const std::string& path)
     FindClose(search);
 }
 
-WinError ReplaceProfileFile(const std::string& path, std::string_view bytes)
+WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, FileIo& io)
 {
     const std::wstring target = SystemPath(path);
     std::wstring temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = TemporaryNameBeside(target);
-        handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = io.CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             return LastError();
     }
@@ -166,21 +168,21 @@ WinError ReplaceProfileFile(const std::string& path, std::string_view bytes)
     while (result == err::Success && done < bytes.size()) {
         DWORD n = 0;
         const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        if (!WriteFile(handle, bytes.data() + done, asked, &n, nullptr))
+        if (!io.WriteFile(handle, bytes.data() + done, asked, &n, nullptr))
             result = LastError();
         else if (n == 0)
             result = err::DiskFull;
         done += n;
     }
-    if (result == err::Success && !FlushFileBuffers(handle))
+    if (result == err::Success && !io.FlushFileBuffers(handle))
         result = LastError();
-    if (!CloseHandle(handle) && result == err::Success)
+    if (!io.CloseHandle(handle) && result == err::Success)
         result = LastError();
     if (result == err::Success &&
-        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        !io.MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         result = LastError();
     if (result != err::Success)
-        DeleteFileW(temporary.c_str());
+        io.DeleteFileW(temporary.c_str());
     return result;
 }
 

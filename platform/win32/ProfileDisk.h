@@ -2,6 +2,7 @@
 // The disk side of the profile functions on Windows: reading a profile file, the lock
 // that makes read-modify-write safe between programs, and the replacement that is never
 // seen half written. Native paths in UTF-8; Windows codes.
+#include "platform/FileIo.h"
 #include "platform/WinError.h"
 
 #include <string>
@@ -10,8 +11,9 @@
 namespace platform::win32 {
 
 // Reads a whole file. err::Success with `bytes` set; err::FileNotFound or
-// err::PathNotFound when it does not exist; err::AccessDenied for a folder.
-WinError ReadProfileFile(const std::string& path, std::string& bytes);
+// err::PathNotFound when it does not exist; err::AccessDenied for a folder. Opened, read
+// and closed through `io`.
+WinError ReadProfileFile(const std::string& path, std::string& bytes, FileIo& io);
 
 // An exclusive lock (LockFileEx) on "<path>.lock", held until destroyed. The lock file
 // is never removed: removing it would let two programs lock two different files.
@@ -35,7 +37,7 @@ void RemoveStaleTemporaries(const std::string& path);
 
 // Puts `bytes` in place of the file at `path` in one step: a temporary file beside it,
 // written, flushed to disk and moved over. err::Success or the code; on failure the old
-// file is untouched and no temporary file is left.
-WinError ReplaceProfileFile(const std::string& path, std::string_view bytes);
+// file is untouched and no temporary file is left. Every step goes through `io`.
+WinError ReplaceProfileFile(const std::string& path, std::string_view bytes, FileIo& io);
 
 } // namespace platform::win32

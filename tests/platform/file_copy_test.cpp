@@ -60,11 +60,11 @@ struct Outcome {
     WinError commit = err::Success;
 };
 
-Outcome Copy(const std::string& source, const std::string& destination, CopyMethod method)
+Outcome Copy(const std::string& source, const std::string& destination, CopyMethod method, FileIo& io = SystemFileIo())
 {
     File in, out;
-    EXPECT_EQ(OpenForSharedRead(source, in), err::Success) << source;
-    EXPECT_EQ(CreateReplacement(destination, out), err::Success) << destination;
+    EXPECT_EQ(OpenForSharedRead(source, in, io), err::Success) << source;
+    EXPECT_EQ(CreateReplacement(destination, out, io), err::Success) << destination;
     Outcome o;
     o.result = CopyFileData(in, out, method);
     o.sourceError = in.LastError();
@@ -152,7 +152,7 @@ TEST_F(FileCopyTest, KernelCopiesThatAreRefusedFallBack)
                 io.Fail(FaultyIo::Call::CopyRange, c.copyRange);
             if (c.sendFile)
                 io.Fail(FaultyIo::Call::SendFile, c.sendFile);
-            const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
+            const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method, io);
             EXPECT_EQ(o.result, CopyResult::Done) << c.why << ", " << m.name;
             EXPECT_EQ(o.commit, err::Success) << c.why << ", " << m.name;
             EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == large) << c.why << ", " << m.name;
@@ -195,7 +195,7 @@ TEST_F(FileCopyTest, AFailingSourceDiskPutsNothingInPlace)
         for (const auto& m : Methods) {
             FaultyIo io;
             io.Fail(FaultyIo::Call::Read, c.error, drives.Root('c'));
-            const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method);
+            const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", m.method, io);
             EXPECT_EQ(o.result, CopyResult::ReadFailed) << c.error << " " << m.name;
             EXPECT_EQ(failures::AsWindowsReports(o.sourceError), c.code) << c.error << " " << m.name;
             EXPECT_EQ(failures::AsWindowsReports(o.commit), c.code) << c.error << " " << m.name;
@@ -253,7 +253,7 @@ TEST_F(FileCopyTest, AFullDiskIsTheDestinationsAndKeepsTheEarlierFile)
             // the next one fails.
             FaultyIo io;
             io.Full(drives.Root('d') / "Small", 400 * 1024 + 1);
-            const Outcome o = Copy(source, "D:\\Small\\x.bgl", m.method);
+            const Outcome o = Copy(source, "D:\\Small\\x.bgl", m.method, io);
             EXPECT_EQ(o.result, CopyResult::WriteFailed) << source << " " << m.name;
             EXPECT_EQ(o.sourceError, err::Success) << source << " " << m.name;
             EXPECT_EQ(o.destinationError, err::DiskFull) << source << " " << m.name;
@@ -281,14 +281,14 @@ TEST_F(FileCopyTest, FailuresPuttingTheCopyInPlaceKeepTheEarlierFile)
     for (const auto& c : cases) {
         FaultyIo io;
         io.Fail(c.call, c.error, drives.Root('d'));
-        const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best);
+        const Outcome o = Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best, io);
         EXPECT_EQ(o.result, CopyResult::Done) << c.why;
         EXPECT_EQ(failures::AsWindowsReports(o.commit), c.code) << c.why;
         EXPECT_EQ(drives.ReadFile("D:\\s.bin"), "earlier") << c.why;
         EXPECT_EQ(Names(drives.Root('d')), std::vector<std::string>{"s.bin"}) << c.why;
     }
     FaultyIo io;
-    EXPECT_EQ(Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best).commit, err::Success);
+    EXPECT_EQ(Copy("C:\\s.bin", "D:\\s.bin", CopyMethod::Best, io).commit, err::Success);
     EXPECT_EQ(io.Count(FaultyIo::Call::Sync), 0);
     EXPECT_TRUE(drives.ReadFile("D:\\s.bin") == Bytes(100000, 8));
 }

@@ -551,7 +551,7 @@ TEST_F(FilesTest, FullDiskIsReportedAndTheEarlierFileKept)
     testsupport::FaultyIo io;
     io.Full(drives.Root('d'), 64 * 1024);
     File f;
-    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f), err::Success);
+    ASSERT_EQ(CreateReplacement("D:\\Tower.bgl", f, io), err::Success);
     const std::string big(256 * 1024, 'x');
     EXPECT_EQ(f.Write(big.data(), big.size()), -1);
     EXPECT_EQ(f.LastError(), err::DiskFull);
@@ -566,9 +566,9 @@ TEST_F(FilesTest, ReadOnlyMedium)
     testsupport::FaultyIo io;
     io.ReadOnly(drives.Root('d'));
     File f;
-    EXPECT_EQ(CreateReplacement("D:\\Tower.bgl", f), err::WriteProtect);
-    EXPECT_EQ(CreateAlways("D:\\Tower.bgl", f), err::WriteProtect);
-    EXPECT_EQ(CreateDirectory("D:\\New"), err::WriteProtect);
+    EXPECT_EQ(CreateReplacement("D:\\Tower.bgl", f, io), err::WriteProtect);
+    EXPECT_EQ(CreateAlways("D:\\Tower.bgl", f, io), err::WriteProtect);
+    EXPECT_EQ(CreateDirectory("D:\\New", io), err::WriteProtect);
     EXPECT_EQ(testsupport::ReadAll(drives.Root('d') / "Tower.bgl"), "earlier");
     EXPECT_EQ(Names("D:\\"), std::vector<std::string>{"Tower.bgl"});
 }

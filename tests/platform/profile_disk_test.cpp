@@ -243,22 +243,22 @@ TEST(ProfileDisk, AFullDiskLeavesTheOldFileWhole)
     {
         FaultyIo io;
         io.Full(drives.ConfigDir(), 16 * 1024);
-        EXPECT_EQ(WritePrivateProfileString("S", "k", std::string(64 * 1024, 'x'), Ini), err::DiskFull);
+        EXPECT_EQ(WritePrivateProfileString("S", "k", std::string(64 * 1024, 'x'), Ini, io), err::DiskFull);
         EXPECT_EQ(ReadAll(drives.SettingsFile()), before);
         EXPECT_EQ(Listing(drives.ConfigDir()), files);
     }
     {
         FaultyIo io;
         io.ReadOnly(drives.ConfigDir());
-        EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini), err::WriteProtect);
-        EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "old");
+        EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini, io), err::WriteProtect);
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini, io), "old");
         EXPECT_EQ(Listing(drives.ConfigDir()), files);
     }
     // A settings folder still to be made on a read-only medium.
     FaultyIo io;
     io.ReadOnly(drives.Base());
     ScopedEnv xdg("XDG_CONFIG_HOME", (drives.Base() / "new" / "config").string());
-    EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini), err::WriteProtect);
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "new", Ini, io), err::WriteProtect);
     EXPECT_FALSE(fs::exists(drives.Base() / "new"));
 }
 
@@ -288,13 +288,13 @@ TEST(ProfileDisk, EachFailingStepOfAWriteKeepsTheOldFile)
     for (const auto& c : cases) {
         FaultyIo io;
         io.Fail(c.call, c.error);
-        EXPECT_EQ(failures::AsWindowsReports(WritePrivateProfileString("S", "k", "new", Ini)), c.code) << c.why;
+        EXPECT_EQ(failures::AsWindowsReports(WritePrivateProfileString("S", "k", "new", Ini, io)), c.code) << c.why;
         EXPECT_EQ(ReadAll(drives.SettingsFile()), before) << c.why;
         EXPECT_EQ(Listing(drives.ConfigDir()), files) << c.why;
     }
     FaultyIo io;
-    ASSERT_EQ(WritePrivateProfileString("S", "k", "new", Ini), platform::err::Success);
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini), "new");
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "new", Ini, io), platform::err::Success);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "DEF", Ini, io), "new");
     EXPECT_GE(io.Count(FaultyIo::Call::Sync), 1);
     EXPECT_EQ(Listing(drives.ConfigDir()), files);
 }

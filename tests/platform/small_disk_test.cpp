@@ -50,11 +50,11 @@ std::string Contents(const fs::path& folder)
 
 std::string Number(WinError code) { return std::to_string(static_cast<int>(code)); }
 
-std::string Copy(const std::string& source, const std::string& destination, CopyMethod method)
+std::string Copy(const std::string& source, const std::string& destination, CopyMethod method, FileIo& io)
 {
     File in, out;
-    const WinError open = OpenForSharedRead(source, in);
-    const WinError create = CreateReplacement(destination, out);
+    const WinError open = OpenForSharedRead(source, in, io);
+    const WinError create = CreateReplacement(destination, out, io);
     const CopyResult result = CopyFileData(in, out, method);
     const WinError commit = out.Commit();
     return "open " + Number(open) + " create " + Number(create) + " result " +
@@ -66,8 +66,8 @@ struct Scenario {
     bool readOnly;
     // Lays out the disk (D:\ and the settings folder on it) before it fills or turns read-only.
     void (*prepare)(const TempDrives&);
-    // Runs on the full or read-only disk; what it returns is compared.
-    std::string (*run)(const TempDrives&);
+    // Runs on the full or read-only disk, through `io`; what it returns is compared.
+    std::string (*run)(FileIo& io);
 };
 
 void Earlier(const TempDrives& drives)
@@ -79,24 +79,24 @@ void Earlier(const TempDrives& drives)
 
 const Scenario Scenarios[] = {
     {"copy onto a full disk, each way", false, Earlier,
-     [](const TempDrives&) {
+     [](FileIo& io) {
          std::string out;
          for (CopyMethod m : {CopyMethod::Best, CopyMethod::SendFile, CopyMethod::ReadWrite})
-             out += Copy("C:\\big.bin", "D:\\Tower.bgl", m);
+             out += Copy("C:\\big.bin", "D:\\Tower.bgl", m, io);
          return out;
      }},
     {"settings write on a full disk", false, Earlier,
-     [](const TempDrives&) {
-         return Number(WritePrivateProfileString("S", "k", std::string(2 * DiskSize, 'x'), "Tavren.ini")) + " " +
-                GetPrivateProfileString("S", "k", "DEF", "Tavren.ini") + "\n";
+     [](FileIo& io) {
+         return Number(WritePrivateProfileString("S", "k", std::string(2 * DiskSize, 'x'), "Tavren.ini", io)) + " " +
+                GetPrivateProfileString("S", "k", "DEF", "Tavren.ini", io) + "\n";
      }},
     {"copy, folder and settings on a read-only disk", true, Earlier,
-     [](const TempDrives&) {
+     [](FileIo& io) {
          File f;
-         return Copy("C:\\big.bin", "D:\\Tower.bgl", CopyMethod::Best) + "always " +
-                Number(CreateAlways("D:\\Tower.bgl", f)) + " folder " + Number(CreateDirectory("D:\\New")) +
-                " settings " + Number(WritePrivateProfileString("S", "k", "new", "Tavren.ini")) + " " +
-                GetPrivateProfileString("S", "k", "DEF", "Tavren.ini") + "\n";
+         return Copy("C:\\big.bin", "D:\\Tower.bgl", CopyMethod::Best, io) + "always " +
+                Number(CreateAlways("D:\\Tower.bgl", f, io)) + " folder " + Number(CreateDirectory("D:\\New", io)) +
+                " settings " + Number(WritePrivateProfileString("S", "k", "new", "Tavren.ini", io)) + " " +
+                GetPrivateProfileString("S", "k", "DEF", "Tavren.ini", io) + "\n";
      }},
 };
 
@@ -115,14 +115,14 @@ TEST(SmallDisk, TheFailingDiskStandInMatchesARealOne)
                 if (onTmpfs) {
                     if (s.readOnly && !testsupport::RemountReadOnly(disk))
                         return std::string("no read-only remount");
-                    out = s.run(drives);
+                    out = s.run(SystemFileIo());
                 } else {
                     FaultyIo io;
                     if (s.readOnly)
                         io.ReadOnly(disk);
                     else
                         io.Full(disk, DiskSize / 2);
-                    out = s.run(drives);
+                    out = s.run(io);
                 }
                 return out + Contents(disk);
             };

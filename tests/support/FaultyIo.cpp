@@ -5,7 +5,6 @@
 #include <fcntl.h>
 
 namespace fs = std::filesystem;
-namespace posix = platform::posix;
 
 namespace testsupport {
 
@@ -27,9 +26,7 @@ bool Writes(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)
 
 } // namespace
 
-FaultyIo::FaultyIo() : FileIoWrapper(posix::SystemFileIo()), previous_(posix::InstallFileIo(this)) {}
-
-FaultyIo::~FaultyIo() { posix::InstallFileIo(previous_); }
+FaultyIo::FaultyIo(platform::FileIo& target) : FileIoWrapper(target) {}
 
 void FaultyIo::Full(const fs::path& folder, std::size_t room)
 {

@@ -1,10 +1,11 @@
 #pragma once
 // A disk that fails on demand, for the copy, folder creation and the settings files:
-// installed in front of the system's file calls (platform/posix/FileIo.h) for its
-// lifetime, it passes every call on unchanged until a rule says otherwise. Rules name
-// the files they hit by a folder: every file below it, by the POSIX path the program
-// opened it under. A kernel copy (copy_file_range, sendfile) counts as a read of its
-// source and a write of its destination. Install one at a time.
+// a wrapper of the POSIX file calls (platform/posix/FileIo.h) that a test hands to the
+// code under test, passing every call on unchanged until a rule says otherwise. Rules
+// name the files they hit by a folder: every file below it, by the POSIX path the
+// program opened it under. A kernel copy (copy_file_range, sendfile) counts as a read
+// of its source and a write of its destination, so both files of a copy are opened
+// through the same FaultyIo.
 #include "failures/WinError.h"
 #include "platform/posix/FileIo.h"
 
@@ -17,12 +18,12 @@
 
 namespace testsupport {
 
-class FaultyIo : public platform::posix::FileIoWrapper {
+class FaultyIo : public platform::FileIoWrapper {
 public:
     enum class Call { Open, Read, Write, CopyRange, SendFile, Sync, Close, Rename, Unlink, MakeFolder };
 
-    FaultyIo();
-    ~FaultyIo() override;
+    // In front of `target`, the system's own calls unless told.
+    explicit FaultyIo(platform::FileIo& target = platform::SystemFileIo());
     FaultyIo(const FaultyIo&) = delete;
     FaultyIo& operator=(const FaultyIo&) = delete;
 
@@ -37,7 +38,7 @@ public:
     // copies from or to that file as well (EIO: a bad sector, a failing disk).
     void Fail(Call call, int error, const std::filesystem::path& folder = {});
 
-    // How many times `call` has been made since this was installed.
+    // How many times `call` has been made through this one.
     int Count(Call call) const;
 
     int Open(const char* path, int flags, mode_t mode) override;
@@ -77,7 +78,6 @@ private:
     std::vector<Rule> rules_;
     std::map<int, std::string> open_;
     std::map<Call, int> counts_;
-    platform::posix::FileIo* previous_ = nullptr;
 };
 
 // A row of a table of disk failures: the call made to fail, with which errno, and the

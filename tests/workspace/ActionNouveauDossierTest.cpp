@@ -138,7 +138,7 @@ TEST_F(NouveauDossierTest, AReadOnlyMediumRefusesTheFolder)
     disque.ReadOnly(drives.Posix("D:\\Lecture"));
     fenetre.dest = "D:\\Lecture";
     fenetre.reponses = {std::string("Pont")};
-    ActionNouveauDossier(fenetre);
+    ActionNouveauDossier(fenetre, disque);
     EXPECT_EQ(fenetre.journal, (Journal{Demande, Impossible}));
     EXPECT_EQ(fenetre.dest, "D:\\Lecture");
 }

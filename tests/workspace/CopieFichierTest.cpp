@@ -52,10 +52,11 @@ protected:
         ASSERT_EQ(platform::SetCurrentDirectory("D:\\"), platform::err::Success);
     }
     // Runs the copy and returns the failure's message, "" on success.
-    static std::string Copie(const std::string& source, const std::string& destination)
+    static std::string Copie(const std::string& source, const std::string& destination,
+                             platform::FileIo& disque = platform::SystemFileIo())
     {
         try {
-            CopieFichier(source, destination);
+            CopieFichier(source, destination, disque);
             return "";
         } catch (const failures::Echec& e) {
             return e.what();
@@ -169,10 +170,10 @@ TEST_F(CopieFichierTest, AFullDiskIsReportedAndKeepsTheEarlierFile)
     drives.WriteFile("C:\\A\\x.bgl", Octets(256 * 1024));
     FaultyIo disque;
     disque.Full(drives.Posix("D:\\Petit"), 64 * 1024);
-    EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Petit"), "Impossible d'écrire le fichier D:\\Petit\\x.bgl");
+    EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Petit", disque), "Impossible d'écrire le fichier D:\\Petit\\x.bgl");
     EXPECT_EQ(drives.ReadFile("D:\\Petit\\x.bgl"), "ancien");
     EXPECT_EQ(Noms(drives.Posix("D:\\Petit")), std::set<std::string>{"x.bgl"});
-    EXPECT_EQ(MessageBoiteApplication(Copie("C:\\A\\x.bgl", "D:\\Petit\\")),
+    EXPECT_EQ(MessageBoiteApplication(Copie("C:\\A\\x.bgl", "D:\\Petit\\", disque)),
               "Impossible d'écrire le fichier D:\\Petit\\x.bgl.");
 }
 
@@ -181,7 +182,7 @@ TEST_F(CopieFichierTest, AReadOnlyMediumRefusesTheCreation)
     drives.MakeDir("D:\\Lecture");
     FaultyIo disque;
     disque.ReadOnly(drives.Posix("D:\\Lecture"));
-    EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Lecture"), "Impossible de créer le fichier D:\\Lecture\\x.bgl");
+    EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Lecture", disque), "Impossible de créer le fichier D:\\Lecture\\x.bgl");
     EXPECT_TRUE(Noms(drives.Posix("D:\\Lecture")).empty());
 }
 
@@ -210,7 +211,7 @@ TEST_F(CopieFichierTest, AFailingDiskNamesTheSideAndKeepsTheEarlierFile)
     for (const auto& c : cas) {
         FaultyIo disque;
         c.panne(disque, drives);
-        EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Scn"), c.message) << c.pourquoi;
+        EXPECT_EQ(Copie("C:\\A\\x.bgl", "D:\\Scn", disque), c.message) << c.pourquoi;
         EXPECT_EQ(drives.ReadFile("D:\\Scn\\x.bgl"), "ancien") << c.pourquoi;
         EXPECT_EQ(Noms(drives.Posix("D:\\Scn")), std::set<std::string>{"x.bgl"}) << c.pourquoi;
     }

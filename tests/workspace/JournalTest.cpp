@@ -1,10 +1,12 @@
 // The compiler's output as it is kept, the entries of the build journal, and the log file.
 #include "platform/Shell.h"
+#include "support/FaultyIo.h"
 #include "support/TempDrives.h"
 #include "workspace/JournalCompilations.h"
 #include "workspace/JournalFichier.h"
 #include "workspace/SortieCompilateur.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -194,6 +196,33 @@ TEST(JournalFichierTest, AStateFolderThatCannotHoldTheLogIsReportedNotThrown)
     EXPECT_FALSE(AjouteAuJournal("entrée\n"));
     testsupport::ScopedEnv relatif("XDG_STATE_HOME", "relatif/etat");
     EXPECT_EQ(CheminJournal(), (drives.Base() / "home" / ".local" / "state" / "tavren" / "compilations.log").string());
+}
+
+// A log on a disk that is full, read-only or failing: the entry is reported as not
+// written, nothing is thrown, and what the log held stays.
+TEST(JournalFichierTest, AFailingDiskIsReportedNotThrown)
+{
+    using testsupport::FaultyIo;
+    static const struct {
+        const char* nom;
+        void (*panne)(FaultyIo&, const fs::path&);
+        const char* journal; // the log afterwards
+    } cas[] = {
+        {"full disk", [](FaultyIo& d, const fs::path& p) { d.Full(p); }, "avant\n"},
+        {"read-only medium", [](FaultyIo& d, const fs::path& p) { d.ReadOnly(p); }, "avant\n"},
+        {"failing disk", [](FaultyIo& d, const fs::path& p) { d.Fail(FaultyIo::Call::Write, EIO, p); }, "avant\n"},
+        // The entry reached the file; the network disk reports its failure at the close.
+        {"close on a network disk", [](FaultyIo& d, const fs::path& p) { d.Fail(FaultyIo::Call::Close, EIO, p); },
+         "avant\nentrée\n"},
+    };
+    testsupport::TempDrives drives;
+    ASSERT_TRUE(AjouteAuJournal("avant\n"));
+    for (const auto& c : cas) {
+        FaultyIo disque;
+        c.panne(disque, fs::path(CheminJournal()).parent_path());
+        EXPECT_FALSE(AjouteAuJournal("entrée\n", disque)) << c.nom;
+        EXPECT_EQ(testsupport::ReadAll(CheminJournal()), c.journal) << c.nom;
+    }
 }
 
 } // namespace

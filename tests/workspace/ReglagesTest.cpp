@@ -1,15 +1,18 @@
 // The settings file: value rules, the seven uses, and files that are missing, odd or
 // cannot be written.
+#include "support/FaultyIo.h"
 #include "support/TempDrives.h"
 #include "workspace/ClesReglages.h"
 #include "workspace/Echecs.h"
 #include "workspace/FichierReglages.h"
 #include "workspace/Reglages.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace workspace;
+using testsupport::FaultyIo;
 using testsupport::ReadAll;
 using testsupport::TempDrives;
 using testsupport::WriteAll;
@@ -268,6 +271,43 @@ TEST_F(ReglagesTest, ARefusedWriteThrowsNamingTheFileAsPassed)
             throw;
         },
         EchecReglages);
+}
+
+// The settings file on a disk that fills up, turns read-only or fails while the new
+// file is put in place: the write is refused naming the file, and the earlier file
+// stays whole, so the value read back is the one before.
+TEST_F(ReglagesTest, AFailingDiskRefusesTheWriteAndKeepsTheEarlierFile)
+{
+    static const struct {
+        const char* nom;
+        void (*panne)(FaultyIo&, const TempDrives&);
+    } cas[] = {
+        {"full disk", [](FaultyIo& d, const TempDrives& t) { d.Full(t.ConfigDir()); }},
+        {"read-only medium", [](FaultyIo& d, const TempDrives& t) { d.ReadOnly(t.ConfigDir()); }},
+        {"flush on a failing disk",
+         [](FaultyIo& d, const TempDrives& t) { d.Fail(FaultyIo::Call::Sync, EIO, t.ConfigDir()); }},
+        {"rename refused",
+         [](FaultyIo& d, const TempDrives& t) { d.Fail(FaultyIo::Call::Rename, EACCES, t.ConfigDir()); }},
+    };
+    const std::string avant = "[S]\r\nK=ancien\r\n";
+    Fichier(avant);
+    for (const auto& c : cas) {
+        FaultyIo disque;
+        c.panne(disque, drives);
+        FichierReglages reglages(NomReglages, disque);
+        try {
+            reglages.EcritTexte("S", "K", "nouveau");
+            ADD_FAILURE() << c.nom << ": no failure";
+        } catch (const EchecReglages& e) {
+            EXPECT_STREQ(e.what(), "Impossible d'écrire dans Tavren.ini") << c.nom;
+        }
+        EXPECT_EQ(reglages.LitTexte("S", "K", "?"), "ancien") << c.nom;
+        EXPECT_EQ(Contenu(), avant) << c.nom;
+    }
+    FaultyIo disque;
+    FichierReglages reglages(NomReglages, disque);
+    reglages.EcritTexte("S", "K", "nouveau");
+    EXPECT_EQ(Contenu(), "[S]\r\nK=nouveau\r\n");
 }
 
 } // namespace
