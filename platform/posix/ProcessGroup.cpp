@@ -1,13 +1,16 @@
 #include "platform/posix/ProcessGroup.h"
 
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::posix {
 
@@ -47,30 +50,41 @@ std::string CmdlineOf(pid_t pid)
     return out;
 }
 
-// The process group of `pid` from /proc/PID/stat (its fifth field), or -1.
-pid_t GroupOf(pid_t pid)
+struct Lineage {
+    pid_t parent = -1;
+    pid_t group = -1;
+};
+
+// The parent and the process group of `pid` from /proc/PID/stat (its fourth and fifth
+// fields); -1 for what cannot be read.
+Lineage LineageOf(pid_t pid)
 {
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return -1;
+        return {};
     char buffer[1024];
     const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
     ::close(fd);
     if (n <= 0)
-        return -1;
+        return {};
     buffer[n] = 0;
     // The name, in parentheses, may hold anything: the fields start after the last ')'.
     const std::string_view stat(buffer, static_cast<std::size_t>(n));
     const std::size_t close = stat.rfind(')');
     if (close == std::string_view::npos)
-        return -1;
+        return {};
     char state = 0;
     long ppid = 0, pgrp = 0;
     if (std::sscanf(buffer + close + 1, " %c %ld %ld", &state, &ppid, &pgrp) != 3)
-        return -1;
-    return static_cast<pid_t>(pgrp);
+        return {};
+    return {static_cast<pid_t>(ppid), static_cast<pid_t>(pgrp)};
 }
+
+// How long a process just forked may take to become the program it starts, before it is
+// judged by what it still is: a fork of Wine's that is about to run its start-up program
+// carries its parent's name until then.
+constexpr auto kExecGrace = std::chrono::milliseconds(500);
 
 } // namespace
 
@@ -94,25 +108,62 @@ bool IsWineOwnProgram(std::string_view cmdline)
 
 int SignalGroupSparingWine(pid_t group, int sig)
 {
-    int signalled = 0;
-    if (::kill(group, sig) == 0)
-        ++signalled;
     DIR* proc = ::opendir("/proc");
     if (!proc) {
         // Without /proc the group as a whole, as a plain kill would.
-        return ::kill(-group, sig) == 0 ? signalled + 1 : signalled;
+        const int leader = ::kill(group, sig) == 0 ? 1 : 0;
+        return ::kill(-group, sig) == 0 ? leader + 1 : leader;
     }
+    // The group as it is before anyone is signalled: a fork still carrying its parent's
+    // command line is told apart while its parent is there to compare with.
+    struct Member {
+        pid_t pid;
+        std::string cmdline;
+        bool fork;
+    };
+    std::vector<Member> members;
     while (const dirent* entry = ::readdir(proc)) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end || pid == group || GroupOf(static_cast<pid_t>(pid)) != group)
+        if (pid <= 0 || *end || pid == group)
             continue;
-        if (IsWineOwnProgram(CmdlineOf(static_cast<pid_t>(pid))))
+        const Lineage lineage = LineageOf(static_cast<pid_t>(pid));
+        if (lineage.group != group)
             continue;
-        if (::kill(static_cast<pid_t>(pid), sig) == 0)
-            ++signalled;
+        std::string cmdline = CmdlineOf(static_cast<pid_t>(pid));
+        const bool fork = !cmdline.empty() && lineage.parent > 0 && cmdline == CmdlineOf(lineage.parent);
+        members.push_back({static_cast<pid_t>(pid), std::move(cmdline), fork});
     }
     ::closedir(proc);
+
+    int signalled = 0;
+    // The leader first: it starts nothing more once it is gone.
+    if (::kill(group, sig) == 0)
+        ++signalled;
+    auto judge = [&](pid_t pid, const std::string& cmdline) {
+        if (!IsWineOwnProgram(cmdline) && ::kill(pid, sig) == 0)
+            ++signalled;
+    };
+    for (const Member& m : members)
+        if (!m.fork)
+            judge(m.pid, m.cmdline);
+    // Forks are judged once they have become their program, or at the end of the grace.
+    std::erase_if(members, [](const Member& m) { return !m.fork; });
+    const auto deadline = std::chrono::steady_clock::now() + kExecGrace;
+    while (!members.empty()) {
+        const bool late = std::chrono::steady_clock::now() >= deadline;
+        std::erase_if(members, [&](const Member& m) {
+            if (LineageOf(m.pid).group != group)
+                return true; // gone, or moved to a group of its own
+            const std::string cmdline = CmdlineOf(m.pid);
+            if (!late && cmdline == m.cmdline)
+                return false;
+            judge(m.pid, cmdline);
+            return true;
+        });
+        if (!members.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return signalled;
 }
 

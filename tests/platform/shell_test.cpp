@@ -488,6 +488,42 @@ TEST_F(ShellTest, TerminateSparesWinesOwnProgramsInTheGroup)
     kill(wine, SIGKILL);
 }
 
+// Wine starts its start-up program by a fork that carries the compiler's command line
+// until it becomes wineboot: stopped then, it would leave the prefix's server waiting for
+// a start-up that never comes. The fork is judged by what it becomes.
+TEST_F(ShellTest, TerminateJudgesAForkByTheProgramItBecomes)
+{
+    testsupport::WriteScript(drives.Posix("C:\\Bin\\Cold.exe"),
+                             "exec /bin/bash -c '( echo $BASHPID > fork.pid; /bin/sleep 5\n"
+                             "  exec -a \"C:\\\\windows\\\\system32\\\\wineboot.exe\" /bin/sleep 100 ) &\n"
+                             "wait'\n");
+    Process p;
+    ASSERT_TRUE(IsStarted(ShellExecuteProcess("C:\\Bin\\Cold.exe", "", "C:\\Scn\\", show::Normal, p)));
+    std::string text;
+    for (int i = 0; i < 1000 && text.find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = testsupport::ReadAll(drives.Posix("C:\\Scn\\fork.pid"));
+    }
+    ASSERT_FALSE(text.empty());
+    const pid_t fork = std::stoi(text);
+    ASSERT_EQ(testsupport::ReadAll("/proc/" + std::to_string(fork) + "/cmdline"),
+              testsupport::ReadAll("/proc/" + std::to_string(getpgid(fork)) + "/cmdline"))
+        << "still a copy of the program when Terminate looks";
+
+    p.Terminate();
+    // The fork's sleep was the program's own child and is ended; the fork then becomes
+    // Wine's program, which is spared.
+    std::string cmdline;
+    for (int i = 0; i < 500 && !cmdline.starts_with("C:\\windows\\"); ++i) {
+        cmdline = testsupport::ReadAll("/proc/" + std::to_string(fork) + "/cmdline");
+        if (cmdline.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(cmdline.starts_with("C:\\windows\\system32\\wineboot.exe")) << "the fork was stopped: " << cmdline;
+    kill(fork, SIGKILL);
+}
+
 TEST(ProcessGroupTest, WinesOwnProgramsAreToldByTheirWindowsPathAfterTheirLoaders)
 {
     using namespace std::string_literals;
