@@ -42,7 +42,7 @@ std::string Compilateur(const std::string& journal, const std::string& verrou)
     return "t=$(date +%s%N)\njournal='" + journal + "'\nverrou='" + verrou +
            "'\n"
            "mkdir \"$verrou\" 2>/dev/null || echo ensemble >> \"$journal\"\n"
-           "echo \"debut $t $(cat \"$1\")\" >> \"$journal\"\n"
+           "echo \"debut $t $(sed 's/<[^>]*>//g' \"$1\")\" >> \"$journal\"\n"
            "printf BGL > \"${1%.*}.bgl\"\n"
            "rmdir \"$verrou\"\n"
            "echo fin >> \"$journal\"\n";
@@ -83,7 +83,7 @@ public:
         journal_ = (lecteurs_.Base() / "journal").string();
         testsupport::WriteScript(lecteurs_.Posix("C:\\BGL\\BGLComp.exe"),
                                  Compilateur(journal_, (lecteurs_.Base() / "verrou").string()));
-        lecteurs_.WriteFile(Source, "0");
+        lecteurs_.WriteFile(Source, "<s>0</s>");
         std::vector<std::string> ligne{TAVREN_PROGRAMME, "--compiler", "--surveiller", "--bglcomp", "C:\\BGL", Source};
         std::vector<char*> argv;
         for (std::string& mot : ligne)
@@ -107,7 +107,7 @@ public:
     // A save: a new file written beside, renamed over the source; when it was renamed.
     long long Sauve(const std::string& contenu) const
     {
-        lecteurs_.WriteFile("C:\\Src\\Scene.xml.tmp~", contenu);
+        lecteurs_.WriteFile("C:\\Src\\Scene.xml.tmp~", "<s>" + contenu + "</s>");
         fs::rename(lecteurs_.Posix("C:\\Src\\Scene.xml.tmp~"), lecteurs_.Posix(Source));
         return MaintenantNs();
     }

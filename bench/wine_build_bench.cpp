@@ -80,7 +80,7 @@ struct Banc {
         for (const fs::path& d : {src, dest, comp, base.Path() / "config", base.Path() / "home"})
             fs::create_directories(d);
         fs::copy_file(standin, comp / "BGLComp.exe");
-        testsupport::WriteAll(src / "Tour.xml", "ok\n<scenery/>\n");
+        testsupport::WriteAll(src / "Tour.xml", "<ok>\n<scenery/>\n</ok>\n");
         testsupport::WriteAll(base.Path() / "config" / "Tavren.ini",
                               "[Dossiers]\r\nSource=" + Windows(src) + "\r\nDestination=" + Windows(dest) +
                                   "\r\nBGLComp=" + Windows(comp) + "\r\n[Fichiers]\r\nDernier=" +

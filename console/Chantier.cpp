@@ -40,7 +40,7 @@ std::vector<std::pair<std::size_t, Bilan>> Chantier::Attend(platform::Waitable i
             return finis;
 
         // The interruption first, then what else is watched, then each build's end before
-        // its output.
+        // its output and its check.
         std::vector<platform::Waitable> objets{interruption};
         std::vector<std::pair<Travail*, void (ActionExecuter::*)()>> sens{{nullptr, nullptr}};
         for (const platform::Waitable veille : veilles) {
@@ -53,6 +53,8 @@ std::vector<std::pair<std::size_t, Bilan>> Chantier::Attend(platform::Waitable i
             sens.emplace_back(travail.get(), &ActionExecuter::CompilateurTermine);
             objets.push_back(travail->Action().Sortie());
             sens.emplace_back(travail.get(), &ActionExecuter::SortiePrete);
+            objets.push_back(travail->Action().Annexe());
+            sens.emplace_back(travail.get(), &ActionExecuter::AnnexePrete);
             prochaine = std::min(prochaine, travail->Action().Echeance());
         }
         auto reste = std::chrono::milliseconds(-1); // nothing due: no end to the wait

@@ -69,19 +69,23 @@ std::string SansBarreFinale(std::string dossier)
 }
 
 // One build's block, written at once: a built file's on standard output (what the
-// compiler wrote, then "FICHIER : Créé et Copié"); a failed file's on standard error,
-// headed by its name, then what the compiler wrote, then "tavren : FICHIER : <why>".
+// compiler wrote, its findings, then "FICHIER : Créé et Copié"); a failed file's on
+// standard error, headed by its name, then what the compiler wrote, then its findings,
+// then "tavren : FICHIER : <why>". Findings are in the GNU form "FICHIER:LIGNE:COLONNE:
+// message" that editors jump to.
 void Imprime(Sorties& sorties, const Demande& demande, const Bilan& bilan)
 {
     std::string bloc;
-    if (!bilan.sortie.empty()) {
+    if (!bilan.sortie.empty() || !bilan.constats.empty()) {
         if (!bilan.reussi)
             bloc = "tavren : " + demande.argument + " :\n";
         if (bilan.tronquee)
             bloc += "[début de la sortie omis : seul le dernier Mio est gardé]\n";
         bloc += bilan.sortie;
-        if (bloc.back() != '\n')
+        if (!bloc.empty() && bloc.back() != '\n')
             bloc += '\n';
+        for (const verification::Constat& constat : bilan.constats)
+            bloc += verification::TexteGnu(demande.argument, constat) + "\n";
     }
     if (bilan.reussi) {
         sorties.Ecrit(stdout, bloc + demande.argument + " : " + bilan.issue + "\n");

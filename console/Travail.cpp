@@ -34,6 +34,7 @@ Bilan Travail::Resultat() const
         const workspace::Compilation& derniere = journal_.Entrees().back();
         bilan.sortie = derniere.sortie;
         bilan.tronquee = derniere.sortieTronquee;
+        bilan.constats = derniere.constats;
         if (!echec && derniere.issue == workspace::IssueCompilation::Annulee)
             echec = fenetre_.Etat();
     }

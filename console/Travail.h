@@ -2,12 +2,14 @@
 // One file of a batch: its build, from the start to the block the batch prints for it,
 // over the window's own build action and the console's window.
 #include "console/FenetreConsole.h"
+#include "verification/Constat.h"
 #include "workspace/ActionExecuter.h"
 #include "workspace/EtatCourant.h"
 #include "workspace/JournalCompilations.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace console {
 
@@ -17,6 +19,7 @@ struct Bilan {
     std::string issue; // the state phrase, or why it failed
     std::string sortie; // what the compiler wrote
     bool tronquee = false;
+    std::vector<verification::Constat> constats; // the check's findings, then the compiler's
 };
 
 class Travail {

@@ -67,6 +67,8 @@ struct LaunchDetails {
     LaunchProblem problem = LaunchProblem::None;
     // The command as run (or as it would have been), as a line the user can read.
     std::string commandLine;
+    // The program was started through Wine (POSIX): its start waits on Wine's server.
+    bool throughWine = false;
 };
 
 #ifdef _WIN32

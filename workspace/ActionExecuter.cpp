@@ -2,7 +2,14 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Waits.h"
+#include "verification/ConstatsSortie.h"
+#include "verification/VerificationSource.h"
 #include "workspace/FmxUtils.h"
+#include "workspace/ServeurWine.h"
+
+#include <atomic>
+#include <thread>
 
 namespace workspace {
 
@@ -17,6 +24,14 @@ std::string DansDossier(const std::string& dossier, const std::string& nom)
 }
 
 } // namespace
+
+// The check runs on a thread that may outlive the build (a build cancelled or dropped
+// mid-check): it holds its own share of this.
+struct ActionExecuter::Controle {
+    platform::Event fin; // set once `resultat` is written
+    std::atomic<bool> pret{false};
+    verification::Verification resultat;
+};
 
 std::string CibleDe(const std::string& fichierSource)
 {
@@ -76,11 +91,17 @@ ActionExecuter::~ActionExecuter()
         compilateur_.Terminate();
 }
 
+void ActionExecuter::DelaisServeurWine(std::chrono::milliseconds silence, std::chrono::milliseconds limite)
+{
+    silenceWine_ = silence;
+    limiteSonde_ = limite;
+}
+
 void ActionExecuter::Demarre()
 {
     if (etape_ != Etape::Pret)
         return;
-    // Whatever happens below, the build is over unless it reaches the wait.
+    // Whatever happens below, the build is over unless it reaches the check.
     etape_ = Etape::Terminee;
     etat_.TexteEtat = "Pas d'action";
     etat_.CheminSource = fenetre_.DossierSourceCourant() + "\\";
@@ -107,23 +128,76 @@ void ActionExecuter::Demarre()
         return;
     }
 
+    compilation_.debut = std::chrono::system_clock::now();
+    compilation_.dossier = etat_.CheminSource;
+    compilation_.fichier = etat_.CheminSource + nom;
+    depart_ = Horloge::now();
+    echeance_ = depart_ + Periode;
+
+    auto controle = std::make_shared<Controle>();
+    std::thread([controle, source = compilation_.fichier, schema = verification::SchemaDe(dossierComp_)] {
+        controle->resultat = verification::VerifieSource(source, schema);
+        controle->pret.store(true, std::memory_order_release);
+        controle->fin.Set();
+    }).detach();
+    controle_ = std::move(controle);
+    etape_ = Etape::Controle;
+    fenetre_.Panneau(0, std::string(platform::ExtractFileName(cible_)));
+    fenetre_.CompilationEnCours(true);
+}
+
+void ActionExecuter::ControleFini()
+{
+    const verification::Verification resultat = std::move(controle_->resultat);
+    controle_.reset();
+    if (!resultat.lue) {
+        // What the check cannot read, the compiler may: its own reading decides.
+        for (const verification::Constat& constat : resultat.constats)
+            compilation_.notes.push_back("source non vérifiée : " + constat.message);
+        Lance();
+        return;
+    }
+    compilation_.constats = resultat.constats;
+    if (!resultat.note.empty())
+        compilation_.notes.push_back(resultat.note);
+    if (resultat.bienFormee) {
+        Lance();
+        return;
+    }
+    // The compiler would refuse it too: it is not started, and nothing is copied.
+    etape_ = Etape::Terminee;
+    fenetre_.CompilationEnCours(false);
+    compilation_.duree = Duree();
+    compilation_.cause = "XML mal formé";
+    if (!resultat.constats.empty()) {
+        const verification::Constat& premier = resultat.constats.front();
+        if (premier.ligne > 0)
+            compilation_.cause += " à la ligne " + std::to_string(premier.ligne);
+        if (premier.ligne > 0 && premier.colonne > 0)
+            compilation_.cause += ", colonne " + std::to_string(premier.colonne);
+        compilation_.cause += " : " + premier.message;
+    }
+    journal_.Ajoute(compilation_);
+    fenetre_.BoiteErreur(Echoue + compilation_.cause, TexteDetails(compilation_));
+}
+
+void ActionExecuter::Lance()
+{
+    etape_ = Etape::Terminee;
+    const std::string nom(platform::ExtractFileName(etat_.FichierDernier));
     ageAvant_ = platform::FileAge(cible_);
     existait_ = ageAvant_ != -1;
     if (existait_)
         platform::GetLastWriteTime(cible_, ecritureAvant_);
     etat_.TexteEtat = existait_ ? "ReCompilé" : "Créé";
 
-    compilation_.debut = std::chrono::system_clock::now();
-    compilation_.dossier = etat_.CheminSource;
-    depart_ = Horloge::now();
-
     platform::LaunchDetails lancement;
     const std::string programme = dossierComp_ + "\\BGLComp.exe";
     const platform::ShellResult resultat = platform::ShellExecuteCaptured(
         programme, nom, etat_.CheminSource, platform::show::Minimized, compilateur_, lancement);
     compilation_.commande = lancement.commandLine;
-    fenetre_.Panneau(0, std::string(platform::ExtractFileName(cible_)));
     if (!platform::IsStarted(resultat)) {
+        fenetre_.CompilationEnCours(false);
         // A missing folder is named: the compiler's own, or the source's.
         const std::string dossier = resultat == platform::shell::PathNotFound &&
                                             TesteAttribut(etat_.CheminSource, platform::attr::Directory)
@@ -144,9 +218,9 @@ void ActionExecuter::Demarre()
     }
     suivi_ = compilateur_.IsValid();
     lecture_ = compilateur_.Output() != platform::NoWaitable;
-    echeance_ = depart_ + Periode;
+    parWine_ = lancement.throughWine;
+    dernierSigne_ = Horloge::now();
     etape_ = Etape::Attente;
-    fenetre_.CompilationEnCours(true);
 }
 
 platform::Waitable ActionExecuter::FinCompilateur() const
@@ -157,6 +231,21 @@ platform::Waitable ActionExecuter::FinCompilateur() const
 platform::Waitable ActionExecuter::Sortie() const
 {
     return etape_ == Etape::Attente && lecture_ ? compilateur_.Output() : platform::NoWaitable;
+}
+
+platform::Waitable ActionExecuter::Annexe() const
+{
+    if (etape_ == Etape::Controle)
+        return controle_->fin.Handle();
+    return etape_ == Etape::Attente ? sonde_.Notifier() : platform::NoWaitable;
+}
+
+void ActionExecuter::AnnexePrete()
+{
+    if (etape_ == Etape::Controle && controle_->pret.load(std::memory_order_acquire))
+        ControleFini();
+    else if (etape_ == Etape::Attente)
+        SurveilleWine(Horloge::now());
 }
 
 void ActionExecuter::SortiePrete()
@@ -173,17 +262,27 @@ void ActionExecuter::CompilateurTermine()
 
 void ActionExecuter::Verifie()
 {
-    if (etape_ != Etape::Attente)
+    if (etape_ == Etape::Pret || etape_ == Etape::Terminee)
         return;
     // Output read meanwhile does not move the checks: one every period from the start.
     const auto maintenant = Horloge::now();
     while (echeance_ <= maintenant)
         echeance_ += Periode;
+    if (etape_ != Etape::Attente)
+        return;
     Examine();
+    if (etape_ == Etape::Attente)
+        SurveilleWine(maintenant);
 }
 
 void ActionExecuter::Annule()
 {
+    if (etape_ == Etape::Controle) {
+        // The check's thread ends by itself; what it finds is dropped.
+        controle_.reset();
+        Termine(Issue::Annulee);
+        return;
+    }
     if (etape_ != Etape::Attente)
         return;
     if (suivi_)
@@ -191,6 +290,31 @@ void ActionExecuter::Annule()
     if (lecture_)
         sortie_.Lit(compilateur_);
     Termine(Issue::Annulee);
+}
+
+void ActionExecuter::SurveilleWine(Horloge::time_point maintenant)
+{
+    if (!parWine_ || !suivi_)
+        return;
+    if (sortie_.Recus() != recusAvant_) {
+        recusAvant_ = sortie_.Recus();
+        dernierSigne_ = maintenant;
+    }
+    if (!sondee_) {
+        if (maintenant - dernierSigne_ >= silenceWine_) {
+            // Without Wine to probe, nothing more is looked at (verdict NotStarted).
+            sonde_.Start(limiteSonde_, maintenant);
+            sondee_ = true;
+        }
+        return;
+    }
+    if (sonde_.Step(maintenant) != platform::WineServerCheck::Verdict::Stuck)
+        return;
+    // A server that starts nothing would hold the compiler for minutes: stop it now.
+    compilateur_.Terminate();
+    if (lecture_)
+        sortie_.Lit(compilateur_);
+    Termine(Issue::ServeurBloque);
 }
 
 void ActionExecuter::Examine()
@@ -238,12 +362,21 @@ void ActionExecuter::Termine(Issue issue)
     compilation_.duree = Duree();
     compilation_.sortie = sortie_.Texte();
     compilation_.sortieTronquee = sortie_.Tronquee();
+    for (verification::Constat& constat : verification::ConstatsSortie(compilation_.sortie))
+        compilation_.constats.push_back(std::move(constat));
 
     if (issue == Issue::Annulee) {
         compilation_.issue = IssueCompilation::Annulee;
         journal_.Ajoute(compilation_);
         etat_.TexteEtat = "Compilation annulée";
         fenetre_.Panneau(1, etat_.TexteEtat);
+        return;
+    }
+    if (issue == Issue::ServeurBloque) {
+        const auto silence = std::chrono::duration_cast<std::chrono::seconds>(Horloge::now() - dernierSigne_);
+        compilation_.cause = TexteServeurWineBloque(platform::WinePrefixFolder(), silence.count());
+        journal_.Ajoute(compilation_);
+        fenetre_.BoiteErreur(Echoue + compilation_.cause, TexteDetails(compilation_));
         return;
     }
     compilation_.code = compilateur_.ExitCode();

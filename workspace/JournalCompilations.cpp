@@ -50,14 +50,14 @@ std::string TexteDuree(const Compilation& c)
 
 std::string TexteDetails(const Compilation& c)
 {
-    std::string texte = "Commande : " + c.commande + "\n";
-    texte += "Dossier de travail : " + c.dossier + "\n";
-    if (c.code >= 0)
-        texte += "Code de sortie : " + std::to_string(c.code) + "\n";
-    if (!c.cause.empty())
-        texte += "Cause : " + c.cause + "\n";
-    if (!c.copieVers.empty())
-        texte += "Copié vers : " + c.copieVers + "\n";
+    std::string texte;
+    if (!c.constats.empty() || !c.notes.empty()) {
+        texte += "--- Constats ---\n";
+        for (const verification::Constat& constat : c.constats)
+            texte += verification::TexteConstat(constat) + "\n";
+        for (const std::string& note : c.notes)
+            texte += "Note : " + note + "\n";
+    }
     texte += "--- Sortie du compilateur ---\n";
     if (c.sortieTronquee)
         texte += "[début de la sortie omis : seul le dernier Mio est gardé]\n";
@@ -68,6 +68,15 @@ std::string TexteDetails(const Compilation& c)
         if (c.sortie.back() != '\n')
             texte += '\n';
     }
+    texte += "--- Commande ---\n";
+    texte += "Commande : " + c.commande + "\n";
+    texte += "Dossier de travail : " + c.dossier + "\n";
+    if (c.code >= 0)
+        texte += "Code de sortie : " + std::to_string(c.code) + "\n";
+    if (!c.cause.empty())
+        texte += "Cause : " + c.cause + "\n";
+    if (!c.copieVers.empty())
+        texte += "Copié vers : " + c.copieVers + "\n";
     return texte;
 }
 

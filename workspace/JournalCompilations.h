@@ -2,6 +2,8 @@
 // The builds of this run, newest last, each with what the compiler wrote. The main
 // window shows them in its journal window; each one is also appended to the log file
 // (JournalFichier), so earlier runs' errors can still be read.
+#include "verification/Constat.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -31,6 +33,11 @@ struct Compilation {
     std::string copieVers; // where the target was copied, "" when it was not
     std::string sortie; // what the compiler wrote (UTF-8, '\n' line ends)
     bool sortieTronquee = false; // earlier output was dropped to keep the last part
+    std::string fichier; // the source, a full Windows path ("" when none was chosen)
+    // What is known of the source, located where it can be: the check's findings (a
+    // malformation, the schema's), then the lines of the compiler's output naming a line.
+    std::vector<verification::Constat> constats;
+    std::vector<std::string> notes; // remarks of the check that locate nothing (no schema...)
 };
 
 // "15/12/2026 08:30:12", the start in local time.
@@ -44,8 +51,9 @@ std::string TexteCommande(const Compilation& c);
 // The duration in seconds, French style: "1,25 s".
 std::string TexteDuree(const Compilation& c);
 
-// The command, the working folder, the exit code, the cause of a failure, where the
-// target was copied and the output: the failure box's details part.
+// The findings and notes first, then the compiler's output, then the command, the working
+// folder, the exit code, the cause of a failure and where the target was copied: the
+// failure box's details part.
 std::string TexteDetails(const Compilation& c);
 
 // The whole entry as text: a heading line, the command, the folder, the outcome and the

@@ -22,6 +22,7 @@ bool SortieCompilateur::Lit(platform::Process& programme)
 void SortieCompilateur::Ajoute(std::string_view octets)
 {
     octets_.append(octets);
+    recus_ += octets.size();
     // Dropped in large steps, so a long output costs a copy now and then, not each time.
     if (octets_.size() > 2 * Limite) {
         octets_.erase(0, octets_.size() - Limite);

@@ -32,8 +32,12 @@ public:
     // Earlier output was dropped to keep the last Limite bytes.
     bool Tronquee() const { return tronquee_ || octets_.size() > Limite; }
 
+    // How many bytes were read in all, dropped ones included: a sign of life.
+    std::size_t Recus() const { return recus_; }
+
 private:
     std::string octets_;
+    std::size_t recus_ = 0;
     bool tronquee_ = false;
 };
 

@@ -57,8 +57,9 @@ std::optional<ShellResult> WorkingFolder(std::string_view directory, std::string
 // Resolves everything before fork: the program is looked for first, so a missing
 // program reads "not found" even when the working folder is missing too. Nothing when
 // ready, else the shell's code of why not.
+// `throughWine`, when given, tells whether a program is run by a loader of Wine's.
 std::optional<ShellResult> Prepare(std::string_view program, std::string_view parameters, std::string_view directory,
-                                   Command& cmd, LaunchProblem& problem)
+                                   Command& cmd, LaunchProblem& problem, bool* throughWine = nullptr)
 {
     program = AsCString(program);
     parameters = AsCString(parameters);
@@ -77,6 +78,9 @@ std::optional<ShellResult> Prepare(std::string_view program, std::string_view pa
         if (folderCode)
             return folderCode;
         const std::optional<ShellResult> rc = posix::CommandForProgram(posixProgram, cmd, problem);
+        // A native program runs itself; a Windows one runs through a loader.
+        if (throughWine)
+            *throughWine = !rc && cmd.file != posixProgram;
         // One argument, exactly as given: no splitting, no quoting, no interpreter.
         if (!parameters.empty())
             cmd.argv.emplace_back(parameters);
@@ -154,7 +158,8 @@ ShellResult ShellExecuteCaptured(std::string_view program, std::string_view para
 {
     Command cmd;
     details = LaunchDetails{};
-    const std::optional<ShellResult> prepared = Prepare(program, parameters, directory, cmd, details.problem);
+    const std::optional<ShellResult> prepared = Prepare(program, parameters, directory, cmd, details.problem,
+                                                        &details.throughWine);
     if (!cmd.argv.empty()) {
         details.commandLine = posix::CommandLineText(cmd.argv);
     } else {

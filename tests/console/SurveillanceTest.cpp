@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 using testsupport::ReadAll;
 using testsupport::TempDrives;
 
-// The stand-in, its log and lock folders named in full: "debut <file> <bytes>" at its
-// start, "fin <file>" at its end, "ensemble <file>" when another run of the same file
+// The stand-in, its log and lock folders named in full: "debut <file> <text>" at its
+// start (the source's text, its one element's tags left out), "fin <file>" at its end, "ensemble <file>" when another run of the same file
 // held its lock. A source
 // whose bytes say "lent" waits for "<source>.go" before it ends.
 std::string Compilateur(const std::string& journal, const std::string& verrou)
@@ -33,7 +33,7 @@ std::string Compilateur(const std::string& journal, const std::string& verrou)
     return "journal='" + journal + "'\nverrou='" + verrou +
            "'\n"
            "mkdir \"$verrou.$1\" 2>/dev/null || echo \"ensemble $1\" >> \"$journal\"\n"
-           "contenu=$(cat \"$1\")\n"
+           "contenu=$(sed 's/<[^>]*>//g' \"$1\")\n"
            "echo \"debut $1 $contenu\" >> \"$journal\"\n"
            "echo \"lu $1\"\n"
            "case \"$contenu\" in *lent*) while [ ! -e \"$1.go\" ]; do sleep 0.02; done ;; esac\n"
@@ -109,7 +109,7 @@ protected:
     void Sauve(const std::string& source, const std::string& octets) const
     {
         const std::string temporaire = source + ".tmp~";
-        lecteurs.WriteFile(temporaire, octets);
+        lecteurs.WriteFile(temporaire, "<s>" + octets + "</s>");
         std::filesystem::rename(lecteurs.Posix(temporaire), lecteurs.Posix(source));
     }
 
@@ -129,7 +129,7 @@ protected:
 
 TEST_F(SurveillanceTest, EachSaveIsBuiltOnceInOrderAndNeverTwoAtOnce)
 {
-    lecteurs.WriteFile("C:\\Src\\Scene.xml", "v1");
+    lecteurs.WriteFile("C:\\Src\\Scene.xml", "<s>v1</s>");
     Lance({"C:\\Src\\Scene.xml"});
     AttendJournal("fin", 1);
     // Its own .bgl, beside the source and copied, is no save: the next build is the save's.
@@ -168,8 +168,8 @@ TEST_F(SurveillanceTest, EachSaveIsBuiltOnceInOrderAndNeverTwoAtOnce)
 
 TEST_F(SurveillanceTest, SavesOfTwoFilesEachRebuildTheirOwnAndCtrlCCancelsABuild)
 {
-    lecteurs.WriteFile("C:\\A\\Un.xml", "un");
-    lecteurs.WriteFile("C:\\B\\Deux.xml", "deux");
+    lecteurs.WriteFile("C:\\A\\Un.xml", "<s>un</s>");
+    lecteurs.WriteFile("C:\\B\\Deux.xml", "<s>deux</s>");
     Lance({"C:\\A\\Un.xml", "C:\\B\\Deux.xml"});
     AttendJournal("fin", 2);
     std::this_thread::sleep_for(300ms);
@@ -192,7 +192,7 @@ TEST_F(SurveillanceTest, SavesOfTwoFilesEachRebuildTheirOwnAndCtrlCCancelsABuild
 
 TEST_F(SurveillanceTest, AFileWhoseFolderCannotBeWatchedIsSaidAndTheOthersAreWatched)
 {
-    lecteurs.WriteFile("C:\\Src\\Scene.xml", "v1");
+    lecteurs.WriteFile("C:\\Src\\Scene.xml", "<s>v1</s>");
     Lance({"C:\\Absent\\Perdu.xml", "C:\\Src\\Scene.xml"});
     AttendJournal("fin", 1);
     Sauve("C:\\Src\\Scene.xml", "v2");

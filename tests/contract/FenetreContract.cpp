@@ -144,7 +144,7 @@ private slots:
             octets << in.rdbuf();
             dossier->WriteFile(dossier->In("Comp\\BGLComp.exe"), octets.str());
         }
-        dossier->WriteFile(dossier->In("Scn\\Tour.xml"), "ok\n");
+        dossier->WriteFile(dossier->In("Scn\\Tour.xml"), "<ok/>\n");
         dossier->MakeDir(dossier->In("Sortie\\Scenery"));
         Reglages({"[Dossiers]", "Source=" + dossier->In("Scn"), "Destination=" + dossier->In("Sortie\\Scenery"),
                   "BGLComp=" + dossier->In("Comp"), "[Fichiers]", "Dernier=" + dossier->In("Scn\\Tour.xml"),
@@ -179,6 +179,8 @@ private slots:
         testsupport::ReponsesBoites boites;
         auto f = Ouvre();
         QTest::mouseClick(Controle<QPushButton>(f.get(), "BoutCompile"), Qt::LeftButton);
+        // The source is checked first, off the window's thread.
+        QVERIFY(QTest::qWaitFor([&] { return !f->EnCompilation(); }, 30000));
         QCOMPARE(boites.vues.size(), std::size_t(1));
         QCOMPARE(boites.vues[0].titre, QStringLiteral("Erreur"));
         QCOMPARE(boites.vues[0].texte, QStringLiteral("Compilation non réussie\nBGLComp.exe non trouvé"));

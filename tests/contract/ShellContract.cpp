@@ -166,7 +166,7 @@ TEST_F(ShellContract, TheWorkingFolderIsTheOneGiven)
 
 TEST_F(ShellContract, TerminateEndsAProgramThatHangs)
 {
-    folder.WriteFile(folder.In("Travail\\Attente.xml"), "attente");
+    folder.WriteFile(folder.In("Travail\\Attente.xml"), "<attente/>");
     // Captured, so that nothing it starts (Wine's server) holds the tests' own output.
     Process p;
     LaunchDetails details;

@@ -28,7 +28,7 @@ std::string Compilateur(const std::string& journal)
            "'\n"
            "echo \"début de $1\"\n"
            "case \"$1\" in\n"
-           "  *Casse*) echo \"Erreur ligne 3 : balise inconnue\"; exit 3 ;;\n"
+           "  *Casse*) echo \"Line 3, Column 7: balise inconnue\"; exit 3 ;;\n"
            "  *Pendu*) echo $$ > \"$1.pid\"; printf moitie > \"${1%.*}.bgl\"; exec sleep 60 ;;\n"
            "esac\n"
            "sleep \"${DUREE:-0}\"\n"
@@ -214,9 +214,10 @@ private slots:
                            "fin de Pont.xml",
                            QString::fromUtf8("C:\\Scn\\B\\Pont.xml : Créé et Copié")}
             // The failed file's block, whole, on standard error: its name, the compiler's
-            // text, the verdict.
+            // text, its findings in the form editors jump to, the verdict.
             << QStringList{QString::fromUtf8("tavren : C:\\Scn\\B\\Casse.xml :"),
-                           QString::fromUtf8("début de Casse.xml"), "Erreur ligne 3 : balise inconnue",
+                           QString::fromUtf8("début de Casse.xml"), "Line 3, Column 7: balise inconnue",
+                           "C:\\Scn\\B\\Casse.xml:3:7: balise inconnue",
                            QString::fromUtf8("tavren : C:\\Scn\\B\\Casse.xml : Compilation non réussie : "
                                              "BGLComp.exe s'est terminé sans produire Casse.bgl (code 3)")}
             << QStringList{"D:\\Addon\\Scenery\\Tour.bgl", "D:\\Addon\\Scenery\\Pont.bgl"}

@@ -173,12 +173,13 @@ private:
 
 TEST_P(WineBuildTest, TheCompilerBuildsAndTheTargetIsCopiedByteForByte)
 {
-    Source("Tour é 1.xml", "ok\n<scenery>é</scenery>\n");
+    Source("Tour é 1.xml", "<ok>\n<scenery>é</scenery>\n</ok>\n");
     Lance(comp);
 
     EXPECT_EQ(fenetre.journal, (Journal{"P0:Tour é 1.bgl", "B:1", "B:0", "P1:Créé", "P1:Créé et Copié"}));
     const std::string bgl = ReadAll(sources / "Tour é 1.bgl");
-    EXPECT_EQ(bgl, "argc=1\nargument=Tour é 1.xml\ndossier=" + Windows(sources) + "\nok\n<scenery>é</scenery>\n");
+    EXPECT_EQ(bgl,
+              "argc=1\nargument=Tour é 1.xml\ndossier=" + Windows(sources) + "\n<ok>\n<scenery>é</scenery>\n</ok>\n");
     EXPECT_EQ(ReadAll(dest / "Tour é 1.bgl"), bgl);
 
     ASSERT_EQ(journal.Entrees().size(), 1u);
@@ -201,18 +202,18 @@ TEST_F(WineCompilerTest, WhereThisSystemCannotRun32BitCodeTheBoxSaysWhyAndNamesT
         GTEST_SKIP() << "no 32-bit Wine";
     refuse.loader32Refused = true;
     testsupport::ScopedWineLookup seam(refuse);
-    Source("Tour.xml", "ok\n<x/>\n");
+    Source("Tour.xml", "<ok/>\n");
     Lance(comp);
     const std::string texte = TexteErreurLancement(platform::shell::NoAssociation,
                                                    platform::LaunchProblem::Wine32Refused);
     EXPECT_NE(texte.find("tools/emulation_32bits.sh --permanente"), std::string::npos) << texte;
-    EXPECT_EQ(fenetre.journal, (Journal{"P0:Tour.bgl", "E:Compilation non réussie\r" + texte}));
+    EXPECT_EQ(fenetre.journal, (Journal{"P0:Tour.bgl", "B:1", "B:0", "E:Compilation non réussie\r" + texte}));
     EXPECT_FALSE(fs::exists(sources / "Tour.bgl"));
 }
 
 TEST_P(WineBuildTest, AFailingCompilersMessagesReachTheBoxTheJournalAndTheLog)
 {
-    Source("Tour.xml", "echec\n");
+    Source("Tour.xml", "<echec/>\n");
     Lance(comp);
 
     // Written as UTF-8 on standard output, then as Windows-1252 on standard error, lines
@@ -240,7 +241,7 @@ TEST_P(WineBuildTest, AFailingCompilersMessagesReachTheBoxTheJournalAndTheLog)
 TEST_F(WineCompilerTest, FiftyMegabytesOfOutputDoNotStallTheCompiler)
 {
     const std::string comp = Compilateur(64);
-    Source("Tour.xml", "flot\n");
+    Source("Tour.xml", "<flot/>\n");
     Lance(comp);
 
     ASSERT_EQ(fenetre.journal.size(), 4u);
@@ -258,7 +259,7 @@ TEST_F(WineCompilerTest, FiftyMegabytesOfOutputDoNotStallTheCompiler)
 
 TEST_P(WineBuildTest, CancellingStopsTheWindowsCompiler)
 {
-    Source("Tour.xml", "attente\n");
+    Source("Tour.xml", "<attente/>\n");
     fenetre.annuleApres = 4;
     Lance(comp);
     EXPECT_EQ(fenetre.journal, (Journal{"P0:Tour.bgl", "B:1", "B:0", "P1:Compilation annulée"}));
@@ -295,13 +296,13 @@ TEST_F(WineCompilerTest, WithoutWineOrWithoutItsThirtyTwoBitPartTheBoxSaysWhatTo
         if (c.loader64)
             semblant.loader64 = reelle.loader64;
         testsupport::ScopedWineLookup seam(semblant);
-        Source("Tour.xml", "ok\n");
+        Source("Tour.xml", "<ok/>\n");
         fenetre.journal.clear();
         fenetre.details.clear();
         Lance(comp);
         const std::string texte = TexteErreurLancement(platform::shell::NoAssociation, c.probleme);
         EXPECT_NE(texte.find(c.attendu), std::string::npos) << texte;
-        EXPECT_EQ(fenetre.journal, (Journal{"P0:Tour.bgl", "E:Compilation non réussie\r" + texte}));
+        EXPECT_EQ(fenetre.journal, (Journal{"P0:Tour.bgl", "B:1", "B:0", "E:Compilation non réussie\r" + texte}));
         ASSERT_EQ(fenetre.details.size(), 1u);
         EXPECT_NE(fenetre.details[0].find("BGLComp.exe' Tour.xml"), std::string::npos) << fenetre.details[0];
         EXPECT_FALSE(fs::exists(sources / "Tour.bgl"));
@@ -319,7 +320,7 @@ TEST_P(WineBuildTest, ACancelDuringAColdWineStartLeavesWineServingTheNextBuild)
     for (const int annuleApres : {1, 2, 3, 4, 6, 9}) {
         SCOPED_TRACE("cancelled at wait " + std::to_string(annuleApres));
         StopWine();
-        Source("Attente.xml", "attente\n");
+        Source("Attente.xml", "<attente/>\n");
         fenetre.journal.clear();
         fenetre.attentes = 0;
         fenetre.annuleApres = annuleApres;
@@ -328,7 +329,7 @@ TEST_P(WineBuildTest, ACancelDuringAColdWineStartLeavesWineServingTheNextBuild)
 
         // The next build: a warm server answers at once; a broken one would hold it until
         // the wait cap (30 s) ends the build as a failure.
-        Source("Tour.xml", "ok\n");
+        Source("Tour.xml", "<ok/>\n");
         fenetre.journal.clear();
         fenetre.attentes = 0;
         fenetre.annuleApres = 0;
@@ -386,7 +387,7 @@ TEST_F(WineCompilerTest, AStuckWineServerIsToldFromASlowProgramAndEndedWithTheCo
     ASSERT_FALSE(wine.loader64.empty());
 
     // A Windows program that waits keeps the prefix's server up for the whole check.
-    Source("Attente.xml", "attente\n");
+    Source("Attente.xml", "<attente/>\n");
     const std::string exe = (fs::path(TAVREN_STANDINS) / "standin64.exe").string();
     platform::posix::Command cmd{
         wine.loader64, {wine.loader64, exe, "Attente.xml"}, platform::posix::CurrentEnvironment(), sources.string()};
@@ -440,9 +441,47 @@ TEST_F(WineCompilerTest, AStuckWineServerIsToldFromASlowProgramAndEndedWithTheCo
         EXPECT_EQ(Verdict(check), platform::WineServerCheck::Verdict::Serving);
     }
     fs::remove(sources / "Tour.bgl");
-    Source("Tour.xml", "ok\n");
+    Source("Tour.xml", "<ok/>\n");
     Lance(Compilateur(64));
     EXPECT_EQ(fenetre.journal.back(), "P1:Créé et Copié");
+}
+
+// A build whose compiler cannot start because the prefix's server answers nothing ends
+// with what happened and the command that mends it, instead of waiting for minutes.
+TEST_F(WineCompilerTest, ABuildOnAStuckWineServerEndsWithTheFix)
+{
+    Source("Tour.xml", "<ok/>\n");
+    const std::string comp = Compilateur(64);
+    Lance(comp); // the prefix's server is up
+    ASSERT_EQ(fenetre.journal.back(), "P1:Créé et Copié");
+    const pid_t serveur = ServeurDuPrefixe();
+    ASSERT_GT(serveur, 0) << "no Wine server runs for the prefix";
+
+    fs::remove(sources / "Tour.bgl");
+    fs::remove(dest / "Tour.bgl");
+    fenetre.journal.clear();
+    fenetre.details.clear();
+    // Short delays: the test's build is silent from its start, and its probe cannot start.
+    fenetre.avantDemarrage = [](workspace::ActionExecuter& action) {
+        action.DelaisServeurWine(std::chrono::milliseconds(300), std::chrono::seconds(3));
+    };
+    ASSERT_EQ(kill(serveur, SIGSTOP), 0);
+    Lance(comp);
+    kill(serveur, SIGCONT);
+    fenetre.avantDemarrage = nullptr;
+
+    ASSERT_FALSE(fenetre.journal.empty());
+    const std::string& boite = fenetre.journal.back();
+    EXPECT_EQ(boite.rfind("E:Compilation non réussie\rWine ne lance plus aucun programme", 0), 0u) << boite;
+    EXPECT_NE(boite.find("wineserver -k"), std::string::npos) << boite;
+    ASSERT_FALSE(journal.Entrees().empty());
+    EXPECT_EQ(journal.Entrees().back().issue, workspace::IssueCompilation::Echec);
+    EXPECT_NE(journal.Entrees().back().cause.find("Wine ne lance plus aucun programme"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dest / "Tour.bgl"));
+
+    StopWine();
+    Lance(comp);
+    EXPECT_EQ(fenetre.journal.back(), "P1:Créé et Copié") << "the next build starts Wine anew";
 }
 
 } // namespace

@@ -43,8 +43,15 @@ int main(void)
     static char contenu[1 << 16];
     size_t taille = fread(contenu, 1, sizeof contenu, xml);
     fclose(xml);
+    /* What to do is the source's first word, bare ("ok") or as an element ("<ok/>"). */
+    const char* mot = contenu;
+    size_t reste = taille;
+    if (reste > 0 && *mot == '<') {
+        ++mot;
+        --reste;
+    }
 
-    if (taille >= 2 && memcmp(contenu, "ok", 2) == 0) {
+    if (reste >= 2 && memcmp(mot, "ok", 2) == 0) {
         wchar_t cible[MAX_PATH];
         wcsncpy(cible, source, MAX_PATH - 5);
         cible[MAX_PATH - 5] = 0;
@@ -63,14 +70,14 @@ int main(void)
         printf("Compilation de %s : OK\n", Utf8(source));
         return 0;
     }
-    if (taille >= 5 && memcmp(contenu, "echec", 5) == 0) {
+    if (reste >= 5 && memcmp(mot, "echec", 5) == 0) {
         fputs("Ligne 3 : \xc3\xa9l\xc3\xa9ment \xc2\xab Tour \xc2\xbb inconnu\n", stdout);
         fflush(stdout);
         fputs("Erreur : param\xe8tre refus\xe9, fichier non compil\xe9\n", stderr);
         fflush(stderr);
         return 1;
     }
-    if (taille >= 4 && memcmp(contenu, "flot", 4) == 0) {
+    if (reste >= 4 && memcmp(mot, "flot", 4) == 0) {
         static char ligne[101];
         memset(ligne, 'x', 99);
         ligne[99] = '\n';
@@ -80,7 +87,7 @@ int main(void)
         fflush(stdout);
         return 2;
     }
-    if (taille >= 7 && memcmp(contenu, "attente", 7) == 0) {
+    if (reste >= 7 && memcmp(mot, "attente", 7) == 0) {
         Sleep(60000);
         return 0;
     }

@@ -305,7 +305,8 @@ TEST_F(ActionExecuterTest, CompilerThatCannotBeStarted)
         fenetre.details.clear();
         etat.TexteEtat.clear();
         Lance(c.dossierComp);
-        EXPECT_EQ(fenetre.journal, (Journal{"P0:Tower.bgl", "E:Compilation non réussie\r" + c.texte}));
+        // Under way from the source's check; over when the compiler could not start.
+        EXPECT_EQ(fenetre.journal, (Journal{"P0:Tower.bgl", "B:1", "B:0", "E:Compilation non réussie\r" + c.texte}));
         EXPECT_EQ(etat.TexteEtat, "Créé");
         EXPECT_EQ(fenetre.attentes, 0);
         // Nothing ran, but the journal says what was tried, where, and why it failed.
@@ -423,3 +424,120 @@ TEST_F(ActionExecuterTest, AFailedCopyReachesTheCallerAfterTheBuildHasEnded)
 }
 
 } // namespace
+
+TEST_F(ActionExecuterTest, AMalformedSourceIsNotCompiledAndSaysWhereAndWhy)
+{
+    static const struct {
+        const char* nom;
+        const char* source;
+        int ligne;
+        int colonne;
+    } cas[] = {
+        {"tags crossed", "<FSData>\n  <A>\n  </FSData>\n</A>\n", 3, 12},
+        {"unclosed root", "<FSData>\n<A/>\n", 3, 1},
+        {"a quote missing", "<FSData>\n<A b=\"1/>\n</FSData>\n", 3, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        drives.WriteFile("C:\\Scn\\Src\\Tower.xml", c.source);
+        std::filesystem::remove(Trace());
+        Compilateur("printf x > \"${1%.xml}.bgl\"");
+        fenetre.journal.clear();
+        fenetre.details.clear();
+        JournalCompilations j;
+        fenetre.Execute(etat, "C:\\BGL", j);
+
+        EXPECT_FALSE(ALance()) << "the compiler is not started";
+        EXPECT_FALSE(drives.Exists("D:\\Dest\\Tower.bgl")) << "nothing is copied";
+        ASSERT_EQ(fenetre.journal.size(), 4u);
+        EXPECT_EQ(fenetre.journal[1], "B:1");
+        EXPECT_EQ(fenetre.journal[2], "B:0");
+        const std::string attendu = "E:Compilation non réussie\rXML mal formé à la ligne " + std::to_string(c.ligne) +
+                                    ", colonne " + std::to_string(c.colonne) + " : ";
+        EXPECT_EQ(fenetre.journal[3].rfind(attendu, 0), 0u) << fenetre.journal[3];
+        EXPECT_GT(fenetre.journal[3].size(), attendu.size()) << "the why is said";
+
+        ASSERT_EQ(j.Entrees().size(), 1u);
+        const Compilation& entree = j.Entrees().front();
+        EXPECT_EQ(entree.issue, IssueCompilation::Echec);
+        EXPECT_EQ(entree.fichier, "C:\\Scn\\Src\\Tower.xml");
+        ASSERT_EQ(entree.constats.size(), 1u);
+        EXPECT_EQ(entree.constats[0].ligne, c.ligne);
+        EXPECT_EQ(entree.constats[0].colonne, c.colonne);
+        ASSERT_EQ(fenetre.details.size(), 1u);
+        EXPECT_EQ(fenetre.details[0].rfind("--- Constats ---\nLigne " + std::to_string(c.ligne) + ", colonne ", 0), 0u)
+            << fenetre.details[0];
+    }
+}
+
+TEST_F(ActionExecuterTest, TheCompilersLocatedLinesHeadTheDetailsAndTheSchemaNeverStopsIt)
+{
+    drives.WriteFile("C:\\Scn\\Src\\Tower.xml", "<FSData version=\"9.0\">\n<Objet/>\n</FSData>\n");
+    // A schema of our own that this source does not meet (no Objet element is allowed).
+    drives.WriteFile("C:\\BGL\\BGLComp.xsd",
+                     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                     " <xs:element name=\"FSData\">\n"
+                     "  <xs:complexType>\n"
+                     "   <xs:sequence><xs:element name=\"Scenery\" minOccurs=\"0\"/></xs:sequence>\n"
+                     "   <xs:attribute name=\"version\" type=\"xs:string\"/>\n"
+                     "  </xs:complexType>\n"
+                     " </xs:element>\n"
+                     "</xs:schema>\n");
+
+    SCOPED_TRACE("a compiler that fails and names a line");
+    Compilateur("echo 'Line 2, Column 3: unknown element Objet'; echo 'Parsing done'; exit 1");
+    Lance();
+    ASSERT_EQ(fenetre.details.size(), 1u);
+    const std::string& details = fenetre.details[0];
+    EXPECT_EQ(details.rfind("--- Constats ---\n", 0), 0u) << details;
+    const std::size_t schema = details.find("Ligne 2");
+    const std::size_t compilateur = details.find("Ligne 2, colonne 3 : unknown element Objet");
+    const std::size_t sortie = details.find("--- Sortie du compilateur ---");
+    const std::size_t commande = details.find("Commande : ");
+    EXPECT_NE(schema, std::string::npos) << "the schema's finding: " << details;
+    EXPECT_NE(compilateur, std::string::npos) << details;
+    EXPECT_LT(compilateur, sortie);
+    EXPECT_LT(sortie, commande);
+
+    SCOPED_TRACE("a compiler that succeeds: the schema's findings are notes of the entry");
+    Compilateur("printf x > \"${1%.xml}.bgl\"");
+    fenetre.details.clear();
+    Lance();
+    EXPECT_TRUE(fenetre.details.empty());
+    ASSERT_EQ(journal.Entrees().size(), 2u);
+    const Compilation& reussie = journal.Entrees().back();
+    EXPECT_EQ(reussie.issue, IssueCompilation::Cree);
+    EXPECT_EQ(drives.ReadFile("D:\\Dest\\Tower.bgl"), "x");
+    ASSERT_FALSE(reussie.constats.empty());
+    EXPECT_EQ(reussie.constats[0].origine, verification::Origine::Schema);
+    EXPECT_EQ(reussie.constats[0].ligne, 2);
+}
+
+TEST_F(ActionExecuterTest, ASchemaThatCannotServeIsOneNoteNeverAFailure)
+{
+    static const struct {
+        const char* nom;
+        const char* schema; // nullptr: none beside the compiler
+    } cas[] = {
+        {"no schema", nullptr},
+        {"not XML", "this is no schema"},
+        {"XML but no schema", "<FSData/>"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::filesystem::remove(drives.Posix("C:\\BGL\\BGLComp.xsd"));
+        std::filesystem::remove(drives.Posix("C:\\Scn\\Src\\Tower.bgl"));
+        if (c.schema)
+            drives.WriteFile("C:\\BGL\\BGLComp.xsd", c.schema);
+        Compilateur("printf x > \"${1%.xml}.bgl\"");
+        JournalCompilations j;
+        fenetre.details.clear();
+        fenetre.Execute(etat, "C:\\BGL", j);
+        EXPECT_TRUE(fenetre.details.empty()) << "no failure box";
+        ASSERT_EQ(j.Entrees().size(), 1u);
+        EXPECT_EQ(j.Entrees()[0].issue, IssueCompilation::Cree);
+        EXPECT_TRUE(j.Entrees()[0].constats.empty());
+        ASSERT_EQ(j.Entrees()[0].notes.size(), 1u);
+        EXPECT_NE(j.Entrees()[0].notes[0].find("BGLComp.xsd"), std::string::npos) << j.Entrees()[0].notes[0];
+    }
+}

@@ -26,6 +26,8 @@ public:
     int attentesMax = 40; // a build waiting longer is a fault
     // Runs before each move of the destination list: another program at work meanwhile.
     std::function<void(const std::string&)> avantDeplacement;
+    // Runs on the build before it starts (its delays set by a test).
+    std::function<void(workspace::ActionExecuter&)> avantDemarrage;
 
     // "P0:...", "P1:...", "E:..." (error box), "B:1"/"B:0" (build under way), "T:title|prompt".
     std::vector<std::string> journal;
@@ -63,12 +65,21 @@ public:
     }
     void CompilationEnCours(bool enCours) override { journal.push_back(enCours ? "B:1" : "B:0"); }
 
-    // Runs one build to its end as an event loop would: each wait watches the compiler's
-    // end and output until the next check; `annuleApres` cancels at that wait.
+    // Runs one build to its end as an event loop would: the source's check first, then
+    // each wait watches the compiler's end and output until the next check; `annuleApres`
+    // cancels at that wait.
     void Execute(workspace::EtatCourant& etat, const std::string& dossierComp, workspace::JournalCompilations& j)
     {
         workspace::ActionExecuter action(*this, etat, dossierComp, j);
+        if (avantDemarrage)
+            avantDemarrage(action);
         action.Demarre();
+        while (!action.Terminee() && action.FinCompilateur() == platform::NoWaitable &&
+               action.Sortie() == platform::NoWaitable && action.Annexe() != platform::NoWaitable) {
+            const platform::Waitable annexe[1] = {action.Annexe()};
+            if (platform::WaitForMultipleObjects(annexe, std::chrono::milliseconds(-1)))
+                action.AnnexePrete();
+        }
         while (!action.Terminee()) {
             ++attentes;
             if (annuleApres > 0 && attentes >= annuleApres) {
@@ -83,13 +94,18 @@ public:
             for (;;) {
                 const auto reste = std::chrono::ceil<std::chrono::milliseconds>(
                     action.Echeance() - workspace::ActionExecuter::Horloge::now());
-                const platform::Waitable objets[2] = {action.FinCompilateur(), action.Sortie()};
+                const platform::Waitable objets[3] = {action.FinCompilateur(), action.Sortie(), action.Annexe()};
                 const auto pret = platform::WaitForMultipleObjects(objets,
                                                                    std::max(reste, std::chrono::milliseconds(0)));
                 if (!pret) {
                     action.Verifie();
                 } else if (*pret == 0) {
                     action.CompilateurTermine();
+                } else if (*pret == 2) {
+                    // The probe of Wine's server: not a wait of the compiler's either.
+                    action.AnnexePrete();
+                    if (!action.Terminee())
+                        continue;
                 } else {
                     // Output does not count as a wait: a talkative compiler wakes us often.
                     action.SortiePrete();

@@ -2,6 +2,7 @@
 #include "platform/Shell.h"
 #include "support/FaultyIo.h"
 #include "support/TempDrives.h"
+#include "workspace/ResumeFin.h"
 #include "workspace/JournalCompilations.h"
 #include "workspace/JournalFichier.h"
 #include "workspace/SortieCompilateur.h"
@@ -121,7 +122,7 @@ TEST(JournalCompilationsTest, TheCommandShowsPlainPaths)
         compilation.commande = c.commande;
         EXPECT_EQ(TexteCommande(compilation), c.texte) << c.commande;
         // The details keep the line exactly.
-        EXPECT_EQ(TexteDetails(compilation).rfind("Commande : " + std::string(c.commande) + "\n", 0), 0u);
+        EXPECT_NE(TexteDetails(compilation).find("\nCommande : " + std::string(c.commande) + "\n"), std::string::npos);
     }
 }
 
@@ -131,22 +132,38 @@ TEST(JournalCompilationsTest, AnEntryReadsAsText)
     EXPECT_EQ(TexteDebut(c), "15/12/2026 08:30:12");
     EXPECT_EQ(TexteDuree(c), "1,25 s");
     EXPECT_EQ(TexteComplet(c), "=== 15/12/2026 08:30:12 : échec (code 1), 1,25 s\n"
+                               "--- Sortie du compilateur ---\n"
+                               "Ligne 3 : erreur\n"
+                               "--- Commande ---\n"
                                "Commande : /usr/lib/wine/wine64 /scn/BGLComp.exe Tower.xml\n"
                                "Dossier de travail : C:\\Scn\\Src\\\n"
                                "Code de sortie : 1\n"
-                               "Cause : BGLComp.exe s'est terminé sans produire Tower.bgl (code 1)\n"
-                               "--- Sortie du compilateur ---\n"
-                               "Ligne 3 : erreur\n");
+                               "Cause : BGLComp.exe s'est terminé sans produire Tower.bgl (code 1)\n");
+    // Findings come first, located ones as "Ligne L, colonne C", then the notes.
+    c.constats = {{3, 0, "erreur", verification::Origine::Compilateur},
+                  {7, 12, "element 'Objet' not expected", verification::Origine::Schema}};
+    c.notes = {"BGLComp.xsd absent de C:\\BGL : la source n'est pas validée."};
+    EXPECT_EQ(TexteDetails(c).rfind("--- Constats ---\n"
+                                    "Ligne 3 : erreur\n"
+                                    "Ligne 7, colonne 12 : element 'Objet' not expected\n"
+                                    "Note : BGLComp.xsd absent de C:\\BGL : la source n'est pas validée.\n"
+                                    "--- Sortie du compilateur ---\n",
+                                    0),
+              0u)
+        << TexteDetails(c);
+    c.constats.clear();
+    c.notes.clear();
     c.code = -1;
     c.issue = IssueCompilation::Annulee;
     c.cause.clear();
     c.sortie.clear();
     c.sortieTronquee = true;
-    EXPECT_EQ(TexteDetails(c), "Commande : /usr/lib/wine/wine64 /scn/BGLComp.exe Tower.xml\n"
-                               "Dossier de travail : C:\\Scn\\Src\\\n"
-                               "--- Sortie du compilateur ---\n"
+    EXPECT_EQ(TexteDetails(c), "--- Sortie du compilateur ---\n"
                                "[début de la sortie omis : seul le dernier Mio est gardé]\n"
-                               "(aucune sortie)\n");
+                               "(aucune sortie)\n"
+                               "--- Commande ---\n"
+                               "Commande : /usr/lib/wine/wine64 /scn/BGLComp.exe Tower.xml\n"
+                               "Dossier de travail : C:\\Scn\\Src\\\n");
     static const std::pair<IssueCompilation, const char*> mots[] = {
         {IssueCompilation::Cree, "Créé"},
         {IssueCompilation::Recompile, "ReCompilé"},
@@ -226,3 +243,63 @@ TEST(JournalFichierTest, AFailingDiskIsReportedNotThrown)
 }
 
 } // namespace
+
+// What the desktop is told when a build ends unseen.
+TEST(ResumeFinTest, TheOutcomeInOneLineAndAFailuresFirstLocatedFinding)
+{
+    using verification::Constat;
+    using verification::Origine;
+    const struct {
+        const char* nom;
+        IssueCompilation issue;
+        const char* copieVers;
+        const char* cause;
+        std::vector<Constat> constats;
+        const char* resume; // nullptr: nothing is said
+        const char* detail;
+    } cas[] = {
+        {"created and copied", IssueCompilation::Cree, "D:\\Dest\\Tour.bgl", "", {}, "Tour.bgl : Créé et Copié", ""},
+        {"rebuilt, no copy asked", IssueCompilation::Recompile, "", "", {}, "Tour.bgl : ReCompilé", ""},
+        {"built, the copy failed",
+         IssueCompilation::Cree,
+         "",
+         "Impossible de copier",
+         {},
+         "Tour.bgl : Créé, copie impossible",
+         "Impossible de copier"},
+        {"failed with findings",
+         IssueCompilation::Echec,
+         "",
+         "BGLComp.exe s'est terminé sans produire Tour.bgl (code 1)",
+         {{0, 0, "note sans ligne", Origine::Schema},
+          {4, 9, "balise inconnue", Origine::Compilateur},
+          {8, 1, "autre", Origine::Compilateur}},
+         "Tour.bgl : Compilation non réussie",
+         "BGLComp.exe s'est terminé sans produire Tour.bgl (code 1)\nLigne 4, colonne 9 : balise inconnue"},
+        {"failed without findings",
+         IssueCompilation::Echec,
+         "",
+         "BGLComp.exe non trouvé",
+         {},
+         "Tour.bgl : Compilation non réussie",
+         "BGLComp.exe non trouvé"},
+        {"cancelled", IssueCompilation::Annulee, "", "", {}, nullptr, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Compilation compilation;
+        compilation.fichier = "C:\\Scn\\Tour.xml";
+        compilation.issue = c.issue;
+        compilation.copieVers = c.copieVers;
+        compilation.cause = c.cause;
+        compilation.constats = c.constats;
+        const std::optional<ResumeFin> annonce = ResumeDe(compilation);
+        if (!c.resume) {
+            EXPECT_FALSE(annonce);
+            continue;
+        }
+        ASSERT_TRUE(annonce);
+        EXPECT_EQ(annonce->resume, c.resume);
+        EXPECT_EQ(annonce->detail, c.detail);
+    }
+}

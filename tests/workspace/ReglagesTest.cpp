@@ -121,7 +121,7 @@ TEST_F(ReglagesTest, StartUpReadsDefaultsFromMissingEmptyOrUnwritableFiles)
         TempDrives d;
         c.prepare(d);
         EtatCourant etat;
-        etat.FlagCompile = etat.FlagCopie = true;
+        etat.FlagCompile = etat.FlagCopie = etat.FlagSurveille = true;
         etat.FichierDernier = "old";
         std::string comp = "old";
         ChargeEtat(etat, comp);
@@ -131,6 +131,7 @@ TEST_F(ReglagesTest, StartUpReadsDefaultsFromMissingEmptyOrUnwritableFiles)
         EXPECT_EQ(etat.FichierDernier, "") << c.nom;
         EXPECT_FALSE(etat.FlagCompile) << c.nom;
         EXPECT_FALSE(etat.FlagCopie) << c.nom;
+        EXPECT_FALSE(etat.FlagSurveille) << c.nom;
         EXPECT_EQ(LitDossierComp(), "C:\\") << c.nom;
     }
 }
@@ -160,18 +161,23 @@ TEST_F(ReglagesTest, StartUpReadsAnOddFileAsTheProfileFunctionsDo)
     EXPECT_TRUE(etat.FlagCopie);
 }
 
-TEST_F(ReglagesTest, ClosingWritesFiveKeysThatTheNextStartReadsBack)
+TEST_F(ReglagesTest, ClosingWritesSixKeysThatTheNextStartReadsBack)
 {
     EtatCourant etat;
     etat.FichierDernier = "C:\\Scn\\Src\\Ma Tour.xml";
     etat.FlagCompile = true;
     etat.FlagCopie = false;
+    etat.FlagSurveille = true;
     etat.CheminSource = "not written";
     EnregistreFermeture("D:\\Scn\\Dest", "C:\\Scn\\Src", etat);
 
     const std::string texte = Contenu();
-    const char* ordre[] = {"Destination=D:\\Scn\\Dest", "Source=C:\\Scn\\Src", "Dernier=C:\\Scn\\Src\\Ma Tour.xml",
-                           "Compile=1", "Copie=0"};
+    const char* ordre[] = {"Destination=D:\\Scn\\Dest",
+                           "Source=C:\\Scn\\Src",
+                           "Dernier=C:\\Scn\\Src\\Ma Tour.xml",
+                           "Compile=1",
+                           "Copie=0",
+                           "Surveille=1"};
     std::size_t avant = 0;
     for (const char* ligne : ordre) {
         const std::size_t ici = texte.find(ligne);
@@ -189,6 +195,7 @@ TEST_F(ReglagesTest, ClosingWritesFiveKeysThatTheNextStartReadsBack)
     EXPECT_EQ(relu.FichierDernier, etat.FichierDernier);
     EXPECT_TRUE(relu.FlagCompile);
     EXPECT_FALSE(relu.FlagCopie);
+    EXPECT_TRUE(relu.FlagSurveille);
     EXPECT_EQ(comp, "C:\\");
 }
 
