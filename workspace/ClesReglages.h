@@ -12,7 +12,7 @@
 
 namespace workspace {
 
-enum class Cle { Source, Destination, DossierComp, Dernier, Compile, Copie, NombreCles };
+enum class Cle { Source, Destination, DossierComp, Dernier, Compile, Copie, Surveille, NombreCles };
 
 // A text (a folder, a path), or a flag stored as "1" or "0".
 enum class Genre { Texte, Drapeau };
@@ -40,6 +40,7 @@ inline constexpr EntreeReglage TableReglages[] = {
     {Cle::Dernier, "Fichiers", "Dernier", "Dernier", Genre::Texte, ""},
     {Cle::Compile, "Execute", "Compile", "Compile", Genre::Drapeau, "0"},
     {Cle::Copie, "Execute", "Copie", "Copie", Genre::Drapeau, "0"},
+    {Cle::Surveille, "Execute", "Surveille", "Surveille", Genre::Drapeau, "0"},
 };
 
 static_assert(

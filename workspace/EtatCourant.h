@@ -11,6 +11,7 @@ struct EtatCourant {
     std::string TexteEtat; // the build's state phrase for panel 1
     bool FlagCompile = false; // the "Compiler" step is chosen
     bool FlagCopie = false; // the "Copier" step is chosen
+    bool FlagSurveille = false; // each save of the selected source starts a build
 };
 
 } // namespace workspace

@@ -42,6 +42,7 @@ void ChargeEtat(EtatCourant& etat, std::string& dossierComp)
     etat.FichierDernier = Lit<Cle::Dernier>(reglages);
     etat.FlagCompile = Lit<Cle::Compile>(reglages);
     etat.FlagCopie = Lit<Cle::Copie>(reglages);
+    etat.FlagSurveille = Lit<Cle::Surveille>(reglages);
 }
 
 void EnregistreDernier(const EtatCourant& etat)
@@ -58,6 +59,7 @@ void EnregistreFermeture(const std::string& dossierDest, const std::string& doss
     Ecrit<Cle::Dernier>(reglages, etat.FichierDernier);
     Ecrit<Cle::Compile>(reglages, etat.FlagCompile);
     Ecrit<Cle::Copie>(reglages, etat.FlagCopie);
+    Ecrit<Cle::Surveille>(reglages, etat.FlagSurveille);
 }
 
 std::string LitDossierSource()

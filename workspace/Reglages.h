@@ -9,14 +9,15 @@
 namespace workspace {
 
 // Start-up: Source, Destination, BglComp (into dossierComp), Dernier, Compile, Copie,
-// read in that order. Missing folders give "C:\", a missing file "", missing flags false.
+// Surveille, read in that order. Missing folders give "C:\", a missing file "", missing
+// flags false.
 void ChargeEtat(EtatCourant& etat, std::string& dossierComp);
 
 // A source file was selected: [Fichiers] Dernier <- etat.FichierDernier.
 void EnregistreDernier(const EtatCourant& etat);
 
 // Closing: Destination, Source (the folder lists' folders as given), Dernier, Compile,
-// Copie, written in that order; the first refused write throws EchecReglages and the
+// Copie, Surveille, written in that order; the first refused write throws EchecReglages and the
 // writes after it are not made.
 void EnregistreFermeture(const std::string& dossierDest, const std::string& dossierSource, const EtatCourant& etat);
 
