@@ -45,20 +45,26 @@ void MenuDossiers(controls::TDirectoryListBox* liste)
     });
 }
 
-void MenuFichiers(controls::TFileListBox* liste, QPushButton* editer, QPushButton* executer)
+void MenuFichiers(controls::TFileListBox* liste, QPushButton* editer, QPushButton* executer,
+                  const QList<QAction*>& choix)
 {
     liste->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(liste, &QWidget::customContextMenuRequested, liste, [liste, editer, executer](const QPoint& pos) {
-        QMenu menu(liste);
-        QAction* edition = CommeLeBouton(menu, editer);
-        QAction* execution = CommeLeBouton(menu, executer);
-        QAction* choisie = menu.exec(liste->viewport()->mapToGlobal(pos));
-        // After the menu has gone: a build keeps the window alive in its own loop.
-        if (choisie == edition)
-            editer->click();
-        else if (choisie == execution)
-            executer->click();
-    });
+    QObject::connect(liste, &QWidget::customContextMenuRequested, liste,
+                     [liste, editer, executer, choix](const QPoint& pos) {
+                         QMenu menu(liste);
+                         QAction* edition = CommeLeBouton(menu, editer);
+                         QAction* execution = CommeLeBouton(menu, executer);
+                         if (!choix.isEmpty()) {
+                             menu.addSeparator();
+                             menu.addActions(choix);
+                         }
+                         QAction* choisie = menu.exec(liste->viewport()->mapToGlobal(pos));
+                         // After the menu has gone: a build keeps the window alive in its own loop.
+                         if (choisie == edition)
+                             editer->click();
+                         else if (choisie == execution)
+                             executer->click();
+                     });
 }
 
 } // namespace windows

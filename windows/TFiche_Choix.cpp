@@ -16,7 +16,9 @@
 #include "windows/TFich_Options.h"
 #include "windows/TFiche_Journal.h"
 #include "windows/ToucheExecuter.h"
+#include "windows/RecompilationAuto.h"
 #include "windows/Veilleur.h"
+#include "windows/AnnonceFin.h"
 #include "workspace/ActionEditer.h"
 #include "workspace/ActionNouveauDossier.h"
 #include "workspace/ActionSelection.h"
@@ -24,7 +26,9 @@
 #include "workspace/FichierDemande.h"
 #include "workspace/PreparationCompilateur.h"
 #include "workspace/Reglages.h"
+#include "workspace/ResumeFin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -133,6 +137,9 @@ void TFiche_Choix::CreeControles()
     echeance_ = new QTimer(this);
     echeance_->setSingleShot(true);
     echeance_->setTimerType(Qt::PreciseTimer);
+    attenteDialogue_ = new QTimer(this);
+    attenteDialogue_->setSingleShot(true);
+    Recompilation = new RecompilationAuto(this);
 
     StatusBar->setSizeGripEnabled(false);
     const char* textes[2] = {"Fichier", "Non sélectionné"};
@@ -192,7 +199,13 @@ void TFiche_Choix::LieControles()
 
     MenuDossiers(DossierSource);
     MenuDossiers(DossierDest);
-    MenuFichiers(ListFichiers, BoutEdit, BoutCompile);
+    MenuFichiers(ListFichiers, BoutEdit, BoutCompile, {Recompilation->Action()});
+    connect(Recompilation, &RecompilationAuto::Basculee, this, [this](bool oui) {
+        EtatCourant_.FlagSurveille = oui;
+        MontreRecompilation();
+    });
+    connect(Recompilation, &RecompilationAuto::Enregistree, this, &TFiche_Choix::DemandeRecompilation);
+    connect(attenteDialogue_, &QTimer::timeout, this, &TFiche_Choix::RecompileSiLibre);
     DepotFichiers::Actions depots;
     depots.buildEnCours = [this] { return EnCompilation(); };
     depots.fichierSource = [this](const std::string& fichier) { Garde([&] { ChoisitSource(fichier); }); };
@@ -250,6 +263,9 @@ void TFiche_Choix::FormShow()
         workspace::MontreSelection(*this, EtatCourant_);
     CheckCompil->setChecked(EtatCourant_.FlagCompile);
     CheckCopy->setChecked(EtatCourant_.FlagCopie);
+    Recompilation->Active(EtatCourant_.FlagSurveille);
+    Recompilation->Cible(EtatCourant_.FichierDernier);
+    MontreRecompilation();
     // In the background: the window is not kept waiting for Wine.
     workspace::PrepareCompilateur(DossierComp_);
 }
@@ -269,8 +285,10 @@ void TFiche_Choix::SetDossierComp(const std::string& dossier)
 
 void TFiche_Choix::OuvreJournal()
 {
-    if (!Fiche_Journal)
+    if (!Fiche_Journal) {
         Fiche_Journal = new TFiche_Journal(Journal_, this);
+        connect(Fiche_Journal, &TFiche_Journal::ConstatOuvert, this, &TFiche_Choix::OuvreALaLigne);
+    }
     Fiche_Journal->show();
     Fiche_Journal->raise();
     Fiche_Journal->activateWindow();
@@ -301,6 +319,7 @@ void TFiche_Choix::ChoisitSource(const std::string& fichier)
 {
     ListFichiers->SetFileName(fichier);
     workspace::ActionSelection(*this, EtatCourant_, ListFichiers->FileName());
+    Recompilation->Cible(EtatCourant_.FichierDernier);
 }
 
 void TFiche_Choix::Relit()
@@ -320,6 +339,7 @@ void TFiche_Choix::AuPremierPlan()
 void TFiche_Choix::ListFichiersClick()
 {
     Garde([&] { workspace::ActionSelection(*this, EtatCourant_, ListFichiers->FileName()); });
+    Recompilation->Cible(EtatCourant_.FichierDernier);
 }
 
 void TFiche_Choix::BoutCompileClick()
@@ -328,9 +348,49 @@ void TFiche_Choix::BoutCompileClick()
         Annule();
         return;
     }
+    LanceCompilation();
+}
+
+void TFiche_Choix::LanceCompilation()
+{
+    // A save that this build reads already asks for no second one.
+    recompilationDemandee_ = false;
+    Recompilation->CompilationLancee();
+    entreesAvant_ = Journal_.Entrees().size();
     execution_ = std::make_unique<workspace::ActionExecuter>(*this, EtatCourant_, DossierComp_, Journal_);
     Garde([&] { execution_->Demarre(); });
     Suit();
+}
+
+void TFiche_Choix::DemandeRecompilation()
+{
+    recompilationDemandee_ = true;
+    RecompileSiLibre();
+}
+
+void TFiche_Choix::RecompileSiLibre()
+{
+    // A build under way takes it at its end (Suit); a dialog open (an error box, the
+    // new folder's name) holds it until it closes.
+    if (!recompilationDemandee_ || etat_ != EtatFenetre::Repos || execution_)
+        return;
+    if (QApplication::activeModalWidget()) {
+        attenteDialogue_->start(250);
+        return;
+    }
+    LanceCompilation();
+}
+
+void TFiche_Choix::MontreRecompilation()
+{
+    setWindowTitle(Recompilation->Activee() ? QString::fromUtf8(TitreApplication) +
+                                                  QStringLiteral(" — recompilation à chaque enregistrement")
+                                            : QString::fromUtf8(TitreApplication));
+}
+
+void TFiche_Choix::OuvreALaLigne(const QString& fichier, int ligne, int colonne)
+{
+    Garde([&] { workspace::ActionEditerLigne(*this, fichier.toStdString(), ligne, colonne); });
 }
 
 void TFiche_Choix::Annule() { Etape(&workspace::ActionExecuter::Annule); }
@@ -343,38 +403,22 @@ void TFiche_Choix::Etape(void (workspace::ActionExecuter::*evenement)())
     Suit();
 }
 
-namespace {
-
-// Stops a watcher that may be the very one whose signal is being handled.
-void Lache(std::unique_ptr<QObject>& veilleur)
-{
-    if (veilleur) {
-        veilleur->blockSignals(true);
-        veilleur.release()->deleteLater();
-    }
-}
-
-} // namespace
-
 void TFiche_Choix::Suit()
 {
     if (execution_ && !execution_->Terminee()) {
-        if (!veilleFin_)
-            veilleFin_ = Veille(execution_->FinCompilateur(), this,
-                                [this] { Etape(&workspace::ActionExecuter::CompilateurTermine); });
-        if (execution_->Sortie() == platform::NoWaitable)
-            Lache(veilleSortie_);
-        else if (!veilleSortie_)
-            veilleSortie_ = Veille(execution_->Sortie(), this,
-                                   [this] { Etape(&workspace::ActionExecuter::SortiePrete); });
+        using workspace::ActionExecuter;
+        veilleFin_.Suit(execution_->FinCompilateur(), this, [this] { Etape(&ActionExecuter::CompilateurTermine); });
+        veilleSortie_.Suit(execution_->Sortie(), this, [this] { Etape(&ActionExecuter::SortiePrete); });
+        veilleAnnexe_.Suit(execution_->Annexe(), this, [this] { Etape(&ActionExecuter::AnnexePrete); });
         const auto reste = std::chrono::ceil<std::chrono::milliseconds>(execution_->Echeance() -
-                                                                        workspace::ActionExecuter::Horloge::now());
+                                                                        ActionExecuter::Horloge::now());
         echeance_->start(std::max<std::chrono::milliseconds>(reste, std::chrono::milliseconds(0)));
         return;
     }
     echeance_->stop();
-    Lache(veilleFin_);
-    Lache(veilleSortie_);
+    veilleFin_.Lache();
+    veilleSortie_.Lache();
+    veilleAnnexe_.Lache();
     execution_.reset();
     const bool fermer = etat_ == EtatFenetre::Fermeture;
     etat_ = EtatFenetre::Repos;
@@ -384,6 +428,15 @@ void TFiche_Choix::Suit()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
+    // A build that ends unseen is told to the desktop.
+    if (Journal_.Entrees().size() > entreesAvant_) {
+        entreesAvant_ = Journal_.Entrees().size();
+        if (const auto resume = workspace::ResumeDe(Journal_.Entrees().back()))
+            AnnonceFin(*this, QString::fromStdString(resume->resume), QString::fromStdString(resume->detail));
+    }
+    RecompileSiLibre();
+    if (execution_)
+        return;
     if (fichierEnAttente_) {
         const QString fichier = *std::exchange(fichierEnAttente_, std::nullopt);
         OuvreFichier(fichier);

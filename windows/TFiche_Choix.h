@@ -2,6 +2,7 @@
 // The main window: source pickers on the left, destination pickers on the right, the
 // action buttons and the choice of steps below, a two-panel status bar. It owns the
 // working state and the compiler folder, and it is the window the actions work through.
+#include "windows/Veilleur.h"
 #include "workspace/ActionExecuter.h"
 #include "workspace/EtatCourant.h"
 #include "workspace/InterfaceFenetre.h"
@@ -29,6 +30,7 @@ class TFileListBox;
 
 namespace windows {
 
+class RecompilationAuto;
 class TFich_Options;
 class TFiche_Journal;
 
@@ -96,6 +98,16 @@ private:
     // F5: both folder lists, and the file list, read again.
     void Relit();
     void BoutCompileClick();
+    // Starts a build of the selected source with the ticked steps, as "Exécuter" does.
+    void LanceCompilation();
+    // A save of the watched source asks for a build; it starts once the window is free
+    // (no build, no dialog), one for however many saves came meanwhile.
+    void DemandeRecompilation();
+    void RecompileSiLibre();
+    // The title says whether each save rebuilds.
+    void MontreRecompilation();
+    // A finding of the journal opened: the source in the editor at that line.
+    void OuvreALaLigne(const QString& fichier, int ligne, int colonne);
     // The build's events, from Qt's watchers and its timer; Suit after each.
     void Etape(void (workspace::ActionExecuter::*evenement)());
     // After each step of the build: the watchers follow what it waits on, and once it has
@@ -137,6 +149,7 @@ private:
 
     TFich_Options* Fich_Options = nullptr;
     TFiche_Journal* Fiche_Journal = nullptr;
+    RecompilationAuto* Recompilation = nullptr;
 
     workspace::EtatCourant EtatCourant_;
     workspace::JournalCompilations Journal_;
@@ -147,11 +160,18 @@ private:
     enum class EtatFenetre { Repos, Compilation, Fermeture };
     EtatFenetre etat_ = EtatFenetre::Repos;
     std::unique_ptr<workspace::ActionExecuter> execution_;
-    // Qt's watchers of the compiler's end and output, and the timer of the checks.
-    std::unique_ptr<QObject> veilleFin_;
-    std::unique_ptr<QObject> veilleSortie_;
+    // Qt's watchers of the compiler's end and output and of the work beside it, and the
+    // timer of the checks.
+    VeilleSuivie veilleFin_;
+    VeilleSuivie veilleSortie_;
+    VeilleSuivie veilleAnnexe_;
     QTimer* echeance_ = nullptr;
     QString panneauAvantBuild_;
+    // A build asked for by a save, not started yet; looked at again when a dialog closes.
+    bool recompilationDemandee_ = false;
+    QTimer* attenteDialogue_ = nullptr;
+    // The journal's size when the build started: a larger one at its end has its entry.
+    std::size_t entreesAvant_ = 0;
     // A file handed over (OuvreFichier) during a build, taken when it ends.
     std::optional<QString> fichierEnAttente_;
 };

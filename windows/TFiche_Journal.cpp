@@ -28,6 +28,25 @@ enum Colonne { DateHeure, Dossier, Commande, Duree, Code, Resultat, CopieVers, N
 
 const QString TexteVide = QStringLiteral("Aucune compilation depuis le démarrage de Tavren.");
 
+// What a finding's row keeps besides the entry's text: where it leads.
+enum Role { Texte = Qt::UserRole, Fichier, NumeroLigne, NumeroColonne };
+
+// One row under the build's for each finding that names a line.
+void AjouteConstats(QTreeWidgetItem& entree, const workspace::Compilation& c, const QString& texte)
+{
+    for (const verification::Constat& constat : c.constats) {
+        if (constat.ligne <= 0)
+            continue;
+        auto* ligne = new QTreeWidgetItem(&entree);
+        ligne->setText(DateHeure, QString::fromStdString(verification::TexteConstat(constat)));
+        ligne->setToolTip(DateHeure, QStringLiteral("Double-clic ou Entrée : ouvrir la source à cette ligne"));
+        ligne->setData(DateHeure, Texte, texte);
+        ligne->setData(DateHeure, Fichier, QString::fromStdString(c.fichier));
+        ligne->setData(DateHeure, NumeroLigne, constat.ligne);
+        ligne->setData(DateHeure, NumeroColonne, constat.colonne);
+    }
+}
+
 QTreeWidgetItem* Ligne(const workspace::Compilation& c)
 {
     auto* ligne = new QTreeWidgetItem;
@@ -47,7 +66,9 @@ QTreeWidgetItem* Ligne(const workspace::Compilation& c)
     // The row keeps its own copy of the entry's text, so that showing or copying a row
     // never goes back to the journal: in the main window the journal, a member, is gone
     // before the window, a child, is taken down.
-    ligne->setData(DateHeure, Qt::UserRole, QString::fromStdString(workspace::TexteComplet(c)));
+    const QString texte = QString::fromStdString(workspace::TexteComplet(c));
+    ligne->setData(DateHeure, Texte, texte);
+    AjouteConstats(*ligne, c, texte);
     return ligne;
 }
 
@@ -81,7 +102,7 @@ void TFiche_Journal::CreeControles()
     ListeCompilations->setHeaderLabels({QStringLiteral("Date et heure"), QStringLiteral("Dossier"),
                                         QStringLiteral("Commande"), QStringLiteral("Durée"), QStringLiteral("Code"),
                                         QStringLiteral("Résultat"), QStringLiteral("Copié vers")});
-    ListeCompilations->setRootIsDecorated(false);
+    ListeCompilations->setRootIsDecorated(true);
     ListeCompilations->setUniformRowHeights(true);
     ListeCompilations->setAllColumnsShowFocus(true);
     ListeCompilations->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -131,6 +152,9 @@ void TFiche_Journal::DisposeControles()
 void TFiche_Journal::LieControles()
 {
     connect(ListeCompilations, &QTreeWidget::itemSelectionChanged, this, &TFiche_Journal::SelectionChange);
+    // Activated by a double-click and by Enter.
+    connect(ListeCompilations, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* ligne) { LigneActivee(ligne); });
     connect(BoutCopier, &QPushButton::clicked, this, &TFiche_Journal::BoutCopierClick);
     connect(BoutFermer, &QPushButton::clicked, this, &QWidget::hide);
     auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -164,8 +188,14 @@ void TFiche_Journal::Rafraichit()
 {
     // Entries are only ever appended: the rows the list lacks are the newest ones.
     const auto& entrees = Journal_.Entrees();
-    for (auto i = static_cast<std::size_t>(ListeCompilations->topLevelItemCount()); i < entrees.size(); ++i)
-        ListeCompilations->addTopLevelItem(Ligne(entrees[i]));
+    for (auto i = static_cast<std::size_t>(ListeCompilations->topLevelItemCount()); i < entrees.size(); ++i) {
+        QTreeWidgetItem* ligne = Ligne(entrees[i]);
+        ListeCompilations->addTopLevelItem(ligne);
+        // Findings spread over the whole row; the build's are shown open.
+        for (int j = 0; j < ligne->childCount(); ++j)
+            ligne->child(j)->setFirstColumnSpanned(true);
+        ligne->setExpanded(true);
+    }
     const int nombre = ListeCompilations->topLevelItemCount();
     if (nombre > 0) {
         QTreeWidgetItem* derniere = ListeCompilations->topLevelItem(nombre - 1);
@@ -182,14 +212,22 @@ void TFiche_Journal::SelectionChange()
     if (choisies.isEmpty())
         SortieCompilation->setPlainText(ListeCompilations->topLevelItemCount() == 0 ? TexteVide : QString());
     else
-        SortieCompilation->setPlainText(choisies.front()->data(DateHeure, Qt::UserRole).toString());
+        SortieCompilation->setPlainText(choisies.front()->data(DateHeure, Texte).toString());
 }
 
 void TFiche_Journal::BoutCopierClick()
 {
     const QList<QTreeWidgetItem*> choisies = ListeCompilations->selectedItems();
     if (!choisies.isEmpty())
-        QGuiApplication::clipboard()->setText(choisies.front()->data(DateHeure, Qt::UserRole).toString());
+        QGuiApplication::clipboard()->setText(choisies.front()->data(DateHeure, Texte).toString());
+}
+
+void TFiche_Journal::LigneActivee(const QTreeWidgetItem* ligne)
+{
+    if (!ligne || !ligne->parent() || ligne->data(DateHeure, Fichier).toString().isEmpty())
+        return;
+    emit ConstatOuvert(ligne->data(DateHeure, Fichier).toString(), ligne->data(DateHeure, NumeroLigne).toInt(),
+                       ligne->data(DateHeure, NumeroColonne).toInt());
 }
 
 } // namespace windows

@@ -1,12 +1,15 @@
 #pragma once
-// The build journal window: the builds of this run, one row each, newest last, and under
-// them the selected build's command, folder, outcome and compiler output, to read, select
-// and copy. A window of its own beside the main window, not modal; "Fermer" hides it.
+// The build journal window: the builds of this run, one row each, newest last, each with
+// its located findings as rows of its own ("Ligne 12, colonne 5 : …"), and under them the
+// selected build's findings, output, command, folder and outcome, to read, select and
+// copy. A double-click or Enter on a finding asks for the source at that line. A window
+// of its own beside the main window, not modal; "Fermer" hides it.
 #include <QWidget>
 
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace workspace {
 class JournalCompilations;
@@ -21,6 +24,10 @@ public:
     // one selected. The journal is only read; it is taken as modifiable to be observed.
     TFiche_Journal(workspace::JournalCompilations& journal, QWidget* parent);
 
+signals:
+    // A finding was opened: the source (a Windows path) at that line and column (0: none).
+    void ConstatOuvert(const QString& fichier, int ligne, int colonne);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -31,6 +38,7 @@ private:
     void Rafraichit();
     void SelectionChange();
     void BoutCopierClick();
+    void LigneActivee(const QTreeWidgetItem* ligne);
 
     const workspace::JournalCompilations& Journal_;
     QTreeWidget* ListeCompilations = nullptr;

@@ -22,4 +22,23 @@ std::unique_ptr<QObject> Veille(platform::Waitable objet, QObject* contexte, std
     return veilleur;
 }
 
+void VeilleSuivie::Suit(platform::Waitable objet, QObject* contexte, const std::function<void()>& quand)
+{
+    if (objet == objet_ && (veilleur_ || objet == platform::NoWaitable))
+        return;
+    Lache();
+    objet_ = objet;
+    veilleur_ = Veille(objet, contexte, quand);
+}
+
+void VeilleSuivie::Lache()
+{
+    objet_ = platform::NoWaitable;
+    if (veilleur_) {
+        // It may be the very watcher whose signal is being handled.
+        veilleur_->blockSignals(true);
+        veilleur_.release()->deleteLater();
+    }
+}
+
 } // namespace windows

@@ -236,6 +236,8 @@ private slots:
         ReponsesBoites boites;
         auto f = OuvreFiche();
         QTest::mouseClick(Controle<QPushButton>(f.get(), "BoutCompile"), Qt::LeftButton);
+        // The source is checked first, off the window's thread.
+        QVERIFY(QTest::qWaitFor([&] { return !f->EnCompilation(); }, 30000));
         QCOMPARE(boites.vues.size(), std::size_t(1));
         QCOMPARE(boites.vues[0].titre, QStringLiteral("Erreur"));
         QCOMPARE(boites.vues[0].texte, QStringLiteral("Compilation non réussie\nBGLComp.exe non trouvé"));

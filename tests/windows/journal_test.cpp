@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -251,6 +252,60 @@ private slots:
         QCOMPARE(Sortie(journal), Texte(entree));
         QVERIFY(
             DansLOrdre(Sortie(journal), QStringLiteral("Ligne 3 : élément inconnu"), QStringLiteral("Erreur fatale")));
+    }
+
+    // A build that fails on a line: the box's details begin with the finding, the
+    // journal shows it as a row under the build, and a double-click or Enter on that row
+    // opens the source in the text editor at that line and column.
+    void constatOuvreLEditeur()
+    {
+        // The text editor found on PATH (gedit) records its folder and its arguments.
+        const auto outils = lecteurs->Base() / "outils";
+        const auto trace = lecteurs->Base() / "trace";
+        WriteScript(outils / "gedit", "printf '%s\\n' \"$PWD\" \"$@\" > '" + trace.string() + "'\n");
+        ScopedEnv chemin("PATH", outils.string() + ":/usr/bin:/bin");
+        const auto bureau = lecteurs->Base() / "bureau-vide";
+        std::filesystem::create_directories(bureau);
+        ScopedEnv donnees("XDG_DATA_HOME", bureau.string());
+        ScopedEnv donneesSysteme("XDG_DATA_DIRS", bureau.string());
+        ScopedEnv reglagesSysteme("XDG_CONFIG_DIRS", bureau.string());
+        Prepare("echo 'Compilation de Tower.xml'\necho 'Line 2, Column 3: balise inconnue'\nexit 3\n", false);
+        ReponsesBoites boites;
+        auto f = OuvreFiche();
+        Execute(f.get());
+
+        QCOMPARE(boites.vues.size(), std::size_t(1));
+        QVERIFY2(boites.vues[0].details.startsWith(
+                     QStringLiteral("--- Constats ---\nLigne 2, colonne 3 : balise inconnue\n")),
+                 qPrintable(boites.vues[0].details));
+        QVERIFY(DansLOrdre(boites.vues[0].details, QStringLiteral("Compilation de Tower.xml"),
+                           QStringLiteral("Commande : ")));
+
+        QVERIFY(CtrlJ(f.get()));
+        QWidget* journal = Journal(f.get());
+        auto* liste = Controle<QTreeWidget>(journal, "ListeCompilations");
+        QCOMPARE(Lignes(journal), 1);
+        QTreeWidgetItem* entree = liste->topLevelItem(0);
+        QCOMPARE(entree->childCount(), 1);
+        QTreeWidgetItem* constat = entree->child(0);
+        QCOMPARE(constat->text(0), QStringLiteral("Ligne 2, colonne 3 : balise inconnue"));
+        QVERIFY(constat->isFirstColumnSpanned());
+        QVERIFY(entree->isExpanded());
+
+        const std::string attendu = lecteurs->Posix("C:\\Scn").string() + "\n+2:3\nTower.xml\n";
+        liste->scrollToItem(constat);
+        const QPoint centre = liste->visualItemRect(constat).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(ReadAll(trace), attendu);
+        QCOMPARE(Panneau(f.get(), 1), QStringLiteral("En édition"));
+        // The build's own row selected shows its text and opens nothing.
+        QCOMPARE(Sortie(journal), Texte(f->Journal().Entrees()[0]));
+
+        std::filesystem::remove(trace);
+        liste->setCurrentItem(constat);
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_COMPARE(ReadAll(trace), attendu);
     }
 
     // The list shows the command's paths plainly, whether the compiler started or was not

@@ -4,6 +4,7 @@
 // "Exécuter".
 #include "FenetreTest.h"
 #include "support/ReponsesBoites.h"
+#include "controls/widgets/TFileListBox.h"
 #include "windows/TFiche_Choix.h"
 
 #include <QContextMenuEvent>
@@ -14,6 +15,9 @@
 #include <QUrl>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 using windows::TFiche_Choix;
@@ -44,7 +48,7 @@ private:
         for (QAction* action : menu->actions()) {
             entrees << action->text();
             actives << action->isEnabled();
-            if (action->text() == choix_)
+            if (!action->isSeparator() && action->text() == choix_)
                 choisie = action;
         }
         if (!choisie) {
@@ -192,8 +196,8 @@ private slots:
         QCOMPARE(Reglage("Fichiers", "Dernier"), std::string("C:\\Scn\\Apron.xml"));
         ReponseMenu menu(choix);
         DemandeMenu(liste, apron);
-        QCOMPARE(menu.entrees, (QStringList{"Editer", "Exécuter"}));
-        QCOMPARE(menu.actives, (QList<bool>{true, true}));
+        QCOMPARE(menu.entrees, (QStringList{"Editer", "Exécuter", "", "Recompiler à chaque enregistrement"}));
+        QCOMPARE(menu.actives, (QList<bool>{true, true, true, true}));
         QVERIFY(boites.vues.empty());
         if (choix == "Editer") {
             QCOMPARE(Panneau(f.get(), 1), QStringLiteral("En édition"));
@@ -206,6 +210,77 @@ private slots:
             QCOMPARE(Panneau(f.get(), 1), QStringLiteral("Sélectionné"));
             QVERIFY(!lecteurs->Exists("C:\\Scn\\Apron.bgl"));
         }
+    }
+
+    // "Recompiler à chaque enregistrement": turned on from the file list's menu, shown in
+    // the title; each save of the selected source made as editors make it builds once,
+    // a touch does not, saves during a build give one more build after it; Ctrl+R turns
+    // it off; the choice is in Tavren.ini after closing.
+    void recompilationAChaqueEnregistrement()
+    {
+        const std::string passages = (lecteurs->Base() / "passages").string();
+        // Each run leaves a line; a source whose text says "lent" waits for its ".go".
+        ReponsesBoites boites;
+        auto f = FicheAvecCompilateur(
+            ("echo \"$(cat \"$1\")\" >> '" + passages +
+             "'\n"
+             "case \"$(cat \"$1\")\" in *lent*) while [ ! -e go ]; do sleep 0.02; done ;; esac\n"
+             "printf 'bgl' > \"${1%.xml}.bgl\"\n")
+                .c_str());
+        auto passes = [&] {
+            std::vector<std::string> lignes;
+            std::istringstream flux(ReadAll(passages));
+            for (std::string ligne; std::getline(flux, ligne);)
+                lignes.push_back(ligne);
+            return lignes;
+        };
+        auto sauve = [&](const std::string& texte) {
+            lecteurs->WriteFile("C:\\Scn\\Tower.xml.tmp~", texte);
+            std::filesystem::rename(lecteurs->Posix("C:\\Scn\\Tower.xml.tmp~"), lecteurs->Posix("C:\\Scn\\Tower.xml"));
+        };
+        QCOMPARE(f->windowTitle(), QStringLiteral("Tavren"));
+        auto* liste = Controle<controls::TFileListBox>(f.get(), "ListFichiers");
+        {
+            ReponseMenu menu(QStringLiteral("Recompiler à chaque enregistrement"));
+            DemandeMenu(liste, CentreLigne(liste, QStringLiteral("Tower.xml")));
+        }
+        QTRY_COMPARE(f->windowTitle(), QStringLiteral("Tavren — recompilation à chaque enregistrement"));
+
+        sauve("<a/>");
+        QTRY_COMPARE(passes(), (std::vector<std::string>{"<a/>"}));
+        QVERIFY(AttendRepos(f.get()));
+        QCOMPARE(Panneau(f.get(), 1), QStringLiteral("Créé"));
+        // The same bytes written again, and a touch: no build.
+        sauve("<a/>");
+        std::filesystem::last_write_time(lecteurs->Posix("C:\\Scn\\Tower.xml"),
+                                         std::filesystem::file_time_type::clock::now());
+        QTest::qWait(600);
+        QCOMPARE(passes().size(), std::size_t(1));
+
+        // Three saves during a slow build: one more build after it, of the last bytes.
+        sauve("<lent/>");
+        QTRY_COMPARE(passes().size(), std::size_t(2));
+        sauve("<b/>");
+        QTest::qWait(300);
+        sauve("<c/>");
+        QTest::qWait(300);
+        QVERIFY(f->EnCompilation());
+        lecteurs->WriteFile("C:\\Scn\\go", "");
+        QTRY_COMPARE(passes(), (std::vector<std::string>{"<a/>", "<lent/>", "<c/>"}));
+        QVERIFY(AttendRepos(f.get()));
+        QTest::qWait(600);
+        QCOMPARE(passes().size(), std::size_t(3));
+        QVERIFY(boites.vues.empty());
+
+        // Ctrl+R turns it off: a save builds nothing.
+        QTest::keyClick(f.get(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Tavren"));
+        sauve("<d/>");
+        QTest::qWait(600);
+        QCOMPARE(passes().size(), std::size_t(3));
+        QTest::keyClick(f.get(), Qt::Key_R, Qt::ControlModifier);
+        f->close();
+        QCOMPARE(Reglage("Execute", "Surveille"), std::string("1"));
     }
 
     void menuDesDossiers_data()
