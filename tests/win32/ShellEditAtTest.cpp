@@ -1,0 +1,128 @@
+// ShellEditAt on Windows: Notepad++ found through its App Paths entry or in
+// %ProgramFiles%, here a stand-in of our own that writes down how it was started, told
+// the line and column its own way.
+#include "platform/Shell.h"
+#include "platform/win32/SystemApi.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+const wchar_t* const kAppPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\notepad++.exe";
+
+struct Lancement {
+    bool complet = false;
+    Args args;
+    std::string dossier;
+};
+
+class NotepadPlusPlusTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("tavren-npp-" + std::to_string(GetCurrentProcessId()));
+        fs::remove_all(base);
+        fs::create_directories(base / "Src");
+        trace = base / "trace.txt";
+        SetEnvironmentVariableW(L"TAVREN_EDITEUR_TRACE", trace.wstring().c_str());
+        standin = fs::absolute(TAVREN_EDITEUR_STANDIN);
+        ASSERT_TRUE(fs::exists(standin)) << standin.string();
+    }
+    void TearDown() override
+    {
+        RegDeleteKeyW(HKEY_CURRENT_USER, kAppPath);
+        SetEnvironmentVariableW(L"TAVREN_EDITEUR_TRACE", nullptr);
+        std::error_code ignore;
+        fs::remove_all(base, ignore);
+    }
+
+    // The App Paths entry names `program`, between quotes as installers write it.
+    void AppPath(const fs::path& program)
+    {
+        const std::wstring value = L"\"" + program.wstring() + L"\"";
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kAppPath, nullptr, REG_SZ, value.c_str(),
+                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+
+    Lancement Ouvre(const std::string& document, int line, int column)
+    {
+        fs::remove(trace);
+        Lancement l;
+        const std::string folder = (base / "Src").string() + "\\";
+        if (!platform::IsStarted(platform::ShellEditAt(document, folder, line, column)))
+            return l;
+        for (int i = 0; i < 3000 && !fs::exists(trace); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(trace, std::ios::binary);
+        std::string ligne;
+        while (std::getline(in, ligne)) {
+            if (ligne.rfind("cwd=", 0) == 0) {
+                l.dossier = ligne.substr(4);
+                l.complet = true;
+            } else {
+                l.args.push_back(ligne);
+            }
+        }
+        return l;
+    }
+
+    fs::path base, trace, standin;
+};
+
+} // namespace
+
+TEST_F(NotepadPlusPlusTest, TheAppPathsEntryIsToldTheLineAndColumn)
+{
+    AppPath(standin);
+    struct {
+        const char* document;
+        int line, column;
+        Args expected;
+    } cases[] = {
+        {"Tower.xml", 12, 5, {"-n12", "-c5", "Tower.xml"}},
+        {"Tower.xml", 12, 0, {"-n12", "Tower.xml"}},
+        {"Tower.xml", 0, 5, {"Tower.xml"}},
+        {"Ma Tour.xml", 3, 1, {"-n3", "-c1", "Ma Tour.xml"}},
+        {"-multiInst.xml", 12, 5, {"-n12", "-c5", ".\\-multiInst.xml"}},
+    };
+    for (const auto& c : cases) {
+        const Lancement l = Ouvre(c.document, c.line, c.column);
+        ASSERT_TRUE(l.complet) << c.document;
+        EXPECT_EQ(l.args, c.expected) << c.document << " " << c.line << ":" << c.column;
+        EXPECT_TRUE(fs::equivalent(l.dossier, base / "Src")) << l.dossier;
+    }
+}
+
+TEST_F(NotepadPlusPlusTest, WithoutAnEntryTheProgramFilesFolderIsLookedIn)
+{
+    fs::create_directories(base / "Programmes" / "Notepad++");
+    fs::copy_file(standin, base / "Programmes" / "Notepad++" / "notepad++.exe");
+    wchar_t saved[MAX_PATH] = {};
+    const DWORD had = GetEnvironmentVariableW(L"ProgramFiles", saved, MAX_PATH);
+    SetEnvironmentVariableW(L"ProgramFiles", (base / "Programmes").wstring().c_str());
+    const Lancement l = Ouvre("Tower.xml", 12, 5);
+    SetEnvironmentVariableW(L"ProgramFiles", had ? saved : nullptr);
+    ASSERT_TRUE(l.complet);
+    EXPECT_EQ(l.args, (Args{"-n12", "-c5", "Tower.xml"}));
+}
+
+TEST_F(NotepadPlusPlusTest, AMissingFolderIsPathNotFound)
+{
+    AppPath(standin);
+    EXPECT_EQ(platform::ShellEditAt("Tower.xml", (base / "Nulle part").string() + "\\", 12, 5),
+              platform::shell::PathNotFound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists(trace));
+}
