@@ -42,7 +42,7 @@ printf '[Dossiers]\r\nSource=C:\\Scenes\\Sources\r\nDestination=D:\\FS2004\\Addo
 cat > "$fixture/compilateur" <<'FIN'
 #!/bin/sh
 echo "BGLComp - compilation de $1"
-echo "Ligne 14 : attribut inconnu « hauteur » dans <SceneryObject>"
+echo "Ligne 14, colonne 23 : attribut inconnu « hauteur » dans <SceneryObject>"
 echo "Ligne 14 : erreur de validation, fichier non compilé"
 exit 1
 FIN
