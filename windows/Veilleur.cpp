@@ -35,6 +35,12 @@ void VeilleSuivie::Lache()
 {
     objet_ = platform::NoWaitable;
     if (veilleur_) {
+        // Off at once: the object it watched may be closed already, and its number reused.
+#ifdef _WIN32
+        static_cast<QWinEventNotifier*>(veilleur_.get())->setEnabled(false);
+#else
+        static_cast<QSocketNotifier*>(veilleur_.get())->setEnabled(false);
+#endif
         // It may be the very watcher whose signal is being handled.
         veilleur_->blockSignals(true);
         veilleur_.release()->deleteLater();
