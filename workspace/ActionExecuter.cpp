@@ -148,8 +148,10 @@ void ActionExecuter::Demarre()
 
 void ActionExecuter::ControleFini()
 {
+    // The event stays open (the owner may still watch it until this event returns), but
+    // no longer ready.
+    controle_->fin.Reset();
     const verification::Verification resultat = std::move(controle_->resultat);
-    controle_.reset();
     if (!resultat.lue) {
         // What the check cannot read, the compiler may: its own reading decides.
         for (const verification::Constat& constat : resultat.constats)
@@ -279,7 +281,6 @@ void ActionExecuter::Annule()
 {
     if (etape_ == Etape::Controle) {
         // The check's thread ends by itself; what it finds is dropped.
-        controle_.reset();
         Termine(Issue::Annulee);
         return;
     }
