@@ -10,8 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/Comp" "$work/Mes sources" "$work/Sortie Scn"
 cp "$standin" "$work/Comp/BGLComp.exe"
-echo ok > "$work/Mes sources/Tour été.xml"
-echo echec > "$work/Mes sources/Raté.xml"
+echo "<ok/>" > "$work/Mes sources/Tour été.xml"
+echo "<echec/>" > "$work/Mes sources/Raté.xml"
 # The folder through Wine's Z: drive, which is the POSIX root in every prefix.
 win=$(printf 'Z:%s' "$work" | tr '/' '\\')
 
