@@ -219,4 +219,4 @@ private slots:
 };
 
 QTEST_MAIN(ListesDisqueTest)
-#include "listes_disque_test.moc"
+#include "ListesDisqueTest.moc"

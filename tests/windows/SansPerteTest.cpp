@@ -190,4 +190,4 @@ private slots:
 };
 
 QTEST_MAIN(SansPerteTest)
-#include "sans_perte_test.moc"
+#include "SansPerteTest.moc"

@@ -488,4 +488,4 @@ private slots:
 };
 
 QTEST_MAIN(JournalTest)
-#include "journal_test.moc"
+#include "JournalTest.moc"

@@ -241,4 +241,4 @@ private slots:
 };
 
 QTEST_MAIN(DepotFichiersTest)
-#include "depot_fichiers_test.moc"
+#include "DepotFichiersTest.moc"

@@ -91,4 +91,4 @@ private slots:
 };
 
 QTEST_MAIN(NouveauDossierTest)
-#include "nouveau_dossier_test.moc"
+#include "NouveauDossierTest.moc"

@@ -231,4 +231,4 @@ private slots:
 };
 
 QTEST_MAIN(ServeurInstanceTest)
-#include "serveur_instance_test.moc"
+#include "ServeurInstanceTest.moc"

@@ -383,4 +383,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(CompilationConsoleTest)
-#include "compilation_console_test.moc"
+#include "CompilationConsoleTest.moc"

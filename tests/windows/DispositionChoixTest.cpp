@@ -205,4 +205,4 @@ private slots:
 };
 
 QTEST_MAIN(DispositionChoixTest)
-#include "disposition_choix_test.moc"
+#include "DispositionChoixTest.moc"

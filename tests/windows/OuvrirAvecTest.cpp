@@ -302,4 +302,4 @@ private slots:
 };
 
 QTEST_MAIN(OuvrirAvecTest)
-#include "ouvrir_avec_test.moc"
+#include "OuvrirAvecTest.moc"

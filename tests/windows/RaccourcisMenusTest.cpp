@@ -327,4 +327,4 @@ private slots:
 };
 
 QTEST_MAIN(RaccourcisMenusTest)
-#include "raccourcis_menus_test.moc"
+#include "RaccourcisMenusTest.moc"

@@ -278,4 +278,4 @@ private slots:
 };
 
 QTEST_MAIN(LigneCommandeTest)
-#include "ligne_commande_test.moc"
+#include "LigneCommandeTest.moc"

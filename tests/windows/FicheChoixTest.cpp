@@ -309,4 +309,4 @@ private slots:
 };
 
 QTEST_MAIN(FicheChoixTest)
-#include "fiche_choix_test.moc"
+#include "FicheChoixTest.moc"

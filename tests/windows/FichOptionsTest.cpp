@@ -200,4 +200,4 @@ private slots:
 };
 
 QTEST_MAIN(FichOptionsTest)
-#include "fich_options_test.moc"
+#include "FichOptionsTest.moc"
