@@ -106,6 +106,9 @@ struct Banc {
         QElapsedTimer t;
         t.start();
         QTest::mouseClick(bouton, Qt::LeftButton);
+        // The click starts the build; the window's own loop runs it to its end.
+        if (!QTest::qWaitFor([&] { return !fiche.EnCompilation(); }, 120000))
+            std::fprintf(stderr, "the build did not end\n");
         const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
         const QString etat = fiche.findChild<QLabel*>(QStringLiteral("Panneau1"))->text();
         if (etat != QStringLiteral("Créé et Copié"))
