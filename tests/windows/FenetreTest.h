@@ -11,10 +11,35 @@
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace testsupport {
+
+// The desktop's text editor, for a test under `base`: a desktop that names no default
+// editor, whatever this machine's does, and a `gedit` on PATH standing in for it, which
+// writes its working folder and its arguments, one a line, into `trace` (xdg-mime, where
+// installed, reads these variables).
+class EditeurEnregistreur {
+public:
+    explicit EditeurEnregistreur(const std::filesystem::path& base)
+        : trace(base / "trace"), outils_(base / "outils"), bureau_(base / "bureau-vide")
+    {
+        WriteScript(outils_ / "gedit", "printf '%s\\n' \"$PWD\" \"$@\" > '" + trace.string() + "'\n");
+        std::filesystem::create_directories(bureau_);
+    }
+    const std::filesystem::path trace;
+
+private:
+    const std::filesystem::path outils_;
+    const std::filesystem::path bureau_;
+    ScopedEnv chemin_{"PATH", outils_.string() + ":/usr/bin:/bin"};
+    ScopedEnv donnees_{"XDG_DATA_HOME", bureau_.string()};
+    ScopedEnv donneesSysteme_{"XDG_DATA_DIRS", bureau_.string()};
+    ScopedEnv reglagesSysteme_{"XDG_CONFIG_DIRS", bureau_.string()};
+    ScopedEnv sansBureau_{"XDG_CURRENT_DESKTOP", std::nullopt};
+};
 
 // Writes the settings file with these lines (CRLF, as Windows writes it).
 inline void EcritReglages(const TempDrives& lecteurs, std::initializer_list<const char*> lignes)

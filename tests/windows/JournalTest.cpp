@@ -260,15 +260,8 @@ private slots:
     void constatOuvreLEditeur()
     {
         // The text editor found on PATH (gedit) records its folder and its arguments.
-        const auto outils = lecteurs->Base() / "outils";
-        const auto trace = lecteurs->Base() / "trace";
-        WriteScript(outils / "gedit", "printf '%s\\n' \"$PWD\" \"$@\" > '" + trace.string() + "'\n");
-        ScopedEnv chemin("PATH", outils.string() + ":/usr/bin:/bin");
-        const auto bureau = lecteurs->Base() / "bureau-vide";
-        std::filesystem::create_directories(bureau);
-        ScopedEnv donnees("XDG_DATA_HOME", bureau.string());
-        ScopedEnv donneesSysteme("XDG_DATA_DIRS", bureau.string());
-        ScopedEnv reglagesSysteme("XDG_CONFIG_DIRS", bureau.string());
+        EditeurEnregistreur editeur(lecteurs->Base());
+        const auto& trace = editeur.trace;
         Prepare("echo 'Compilation de Tower.xml'\necho 'Line 2, Column 3: balise inconnue'\nexit 3\n", false);
         ReponsesBoites boites;
         auto f = OuvreFiche();

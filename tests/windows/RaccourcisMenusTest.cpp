@@ -175,18 +175,7 @@ private slots:
     {
         QFETCH(QString, choix);
         // The text editor found on PATH stands in for Notepad; it records its file.
-        const auto outils = lecteurs->Base() / "outils";
-        const auto trace = lecteurs->Base() / "trace";
-        WriteScript(outils / "gedit", "printf '%s' \"$1\" > '" + trace.string() + "'\n");
-        ScopedEnv chemin("PATH", outils.string() + ":/usr/bin:/bin");
-        // A desktop that names no default text editor, whatever this machine's does: the
-        // editor found on PATH is the one started (xdg-mime, where installed, reads these).
-        const auto bureau = lecteurs->Base() / "bureau-vide";
-        std::filesystem::create_directories(bureau);
-        ScopedEnv donnees("XDG_DATA_HOME", bureau.string());
-        ScopedEnv donneesSysteme("XDG_DATA_DIRS", bureau.string());
-        ScopedEnv reglagesSysteme("XDG_CONFIG_DIRS", bureau.string());
-        ScopedEnv sansBureau("XDG_CURRENT_DESKTOP", std::nullopt);
+        EditeurEnregistreur editeur(lecteurs->Base());
         ReponsesBoites boites;
         auto f = FicheAvecCompilateur("printf 'bgl' > \"${1%.xml}.bgl\"\n");
         auto* liste = Controle<controls::TFileListBox>(f.get(), "ListFichiers");
@@ -201,7 +190,7 @@ private slots:
         QVERIFY(boites.vues.empty());
         if (choix == "Editer") {
             QCOMPARE(Panneau(f.get(), 1), QStringLiteral("En édition"));
-            QTRY_COMPARE(ReadAll(trace), std::string("Apron.xml"));
+            QTRY_COMPARE(ReadAll(editeur.trace), lecteurs->Posix("C:\\Scn").string() + "\nApron.xml\n");
         } else if (choix == "Exécuter") {
             QVERIFY(AttendRepos(f.get()));
             QCOMPARE(Panneau(f.get(), 1), QStringLiteral("Créé"));
