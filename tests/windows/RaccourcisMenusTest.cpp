@@ -208,14 +208,14 @@ private slots:
     void recompilationAChaqueEnregistrement()
     {
         const std::string passages = (lecteurs->Base() / "passages").string();
-        // Each run leaves a line; a source whose text says "lent" waits for its ".go".
+        // Each run reads the source once and leaves a line of it; a source whose text says
+        // "lent" waits for "go" in its folder.
         ReponsesBoites boites;
-        auto f = FicheAvecCompilateur(
-            ("echo \"$(cat \"$1\")\" >> '" + passages +
-             "'\n"
-             "case \"$(cat \"$1\")\" in *lent*) while [ ! -e go ]; do sleep 0.02; done ;; esac\n"
-             "printf 'bgl' > \"${1%.xml}.bgl\"\n")
-                .c_str());
+        auto f = FicheAvecCompilateur(("lu=$(cat \"$1\")\necho \"$lu\" >> '" + passages +
+                                       "'\n"
+                                       "case \"$lu\" in *lent*) while [ ! -e go ]; do sleep 0.02; done ;; esac\n"
+                                       "printf 'bgl' > \"${1%.xml}.bgl\"\n")
+                                          .c_str());
         auto passes = [&] {
             std::vector<std::string> lignes;
             std::istringstream flux(ReadAll(passages));
