@@ -261,7 +261,9 @@ private slots:
         QCOMPARE(passes().size(), std::size_t(3));
         QVERIFY(boites.vues.empty());
 
-        // Ctrl+R turns it off: a save builds nothing.
+        // Ctrl+R turns it off: a save builds nothing. (A window's shortcut needs it active.)
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
         QTest::keyClick(f.get(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(f->windowTitle(), QStringLiteral("Tavren"));
         sauve("<d/>");
