@@ -1,6 +1,7 @@
 // A batch that is asked to stop, by a signal or by its output closing, stops as Ctrl+C
 // stops it: compilers ended, nothing copied half-done, the process ending by that signal.
 // A batch whose output cannot be written says so in its exit status.
+#include "console/LanceLot.h"
 #include "support/TempDrives.h"
 
 #include <cerrno>
@@ -8,14 +9,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -39,21 +37,9 @@ struct Fin {
 // Starts the batch with standard output on `sortie` and standard error on `erreurs`.
 pid_t Lance(const std::vector<std::string>& fichiers, int sortie, int erreurs)
 {
-    std::vector<std::string> ligne{TAVREN_LOT,  "--compiler", "-j",       "2",
-                                   "--bglcomp", "C:\\BGL",    "--copier", "C:\\Sortie"};
+    std::vector<std::string> ligne{"--compiler", "-j", "2", "--bglcomp", "C:\\BGL", "--copier", "C:\\Sortie"};
     ligne.insert(ligne.end(), fichiers.begin(), fichiers.end());
-    std::vector<char*> argv;
-    for (std::string& mot : ligne)
-        argv.push_back(mot.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, sortie, 1);
-    posix_spawn_file_actions_adddup2(&actions, erreurs, 2);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, TAVREN_LOT, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    return testsupport::LanceLot(ligne, sortie, erreurs);
 }
 
 Fin AttendFin(pid_t pid, std::chrono::seconds limite = std::chrono::seconds(20))

@@ -1,6 +1,7 @@
 // `tavren --compiler --surveiller` as a user runs it: the real batch, a stand-in compiler
 // script that notes each run (start, the bytes it read, end) in a log and finds out when
 // two runs overlap, saves made as editors make them, then Ctrl+C.
+#include "console/LanceLot.h"
 #include "support/TempDrives.h"
 
 #include <algorithm>
@@ -8,15 +9,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -76,19 +74,11 @@ protected:
 
     void Lance(std::vector<std::string> fichiers)
     {
-        std::vector<std::string> ligne{TAVREN_LOT, "--compiler", "--surveiller", "--bglcomp", "C:\\BGL",
-                                       "--copier", "C:\\Sortie", "-j",           "2"};
+        std::vector<std::string> ligne{"--compiler", "--surveiller", "--bglcomp", "C:\\BGL",
+                                       "--copier",   "C:\\Sortie",   "-j",        "2"};
         ligne.insert(ligne.end(), fichiers.begin(), fichiers.end());
-        std::vector<char*> argv;
-        for (std::string& mot : ligne)
-            argv.push_back(mot.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&pid, TAVREN_LOT, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        pid = testsupport::LanceLot(ligne, sortie, erreurs);
+        ASSERT_GT(pid, 0);
     }
 
     // Waits until the log holds `n` lines beginning with `debut` (up to 30 s).

@@ -1,6 +1,7 @@
 // `tavren --verifier` through the batch's own entry, a real process over real files: its
 // findings on standard output in the GNU form, the schema's note on standard error, and
 // its exit status.
+#include "console/LanceLot.h"
 #include "console/VerificationLot.h"
 #include "support/TempDrives.h"
 #include "verification/SchemaEssai.h"
@@ -9,12 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -31,23 +29,11 @@ struct Issue {
 // Runs the batch's entry with these arguments, its outputs into files of `dossier`.
 Issue Lance(const std::filesystem::path& dossier, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> ligne{TAVREN_LOT};
-    ligne.insert(ligne.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& mot : ligne)
-        argv.push_back(mot.data());
-    argv.push_back(nullptr);
     const std::string sortie = (dossier / "sortie").string();
     const std::string erreurs = (dossier / "erreurs").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
     Issue issue;
-    const int rc = posix_spawn(&pid, TAVREN_LOT, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    const pid_t pid = testsupport::LanceLot(arguments, sortie, erreurs);
+    if (pid < 0)
         return issue;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))

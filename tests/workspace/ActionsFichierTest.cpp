@@ -18,6 +18,14 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
+// The editor the platform picks first from PATH, in `bin`: it notes its folder, the number
+// of its arguments and each of them, one a line, into `trace` (whole once written).
+void EditeurQuiNote(const std::filesystem::path& bin, const std::string& trace)
+{
+    testsupport::WriteScript(bin / "gedit", "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > '" + trace + ".tmp'; /bin/mv '" +
+                                                trace + ".tmp' '" + trace + "'\n");
+}
+
 TEST(ActionSelection, RemembersTheFileAtOnceAndShowsIt)
 {
     TempDrives drives;
@@ -52,8 +60,7 @@ TEST(ActionEditer, StartsTheEditorOnTheBareNameInTheSourceFolder)
     testsupport::TempDir bin;
     const std::string trace = (drives.Base() / "editor-ran").string();
     // The editor the platform picks first from PATH; it notes its folder and arguments.
-    testsupport::WriteScript(bin.Path() / "gedit", "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > '" + trace +
-                                                       ".tmp'; /bin/mv '" + trace + ".tmp' '" + trace + "'\n");
+    EditeurQuiNote(bin.Path(), trace);
     testsupport::ScopedEnv path("PATH", bin.Str());
     drives.MakeDir("C:\\Scn\\Autre");
     FenetreDouble fenetre;
@@ -88,8 +95,7 @@ TEST(ActionEditerLigne, OpensTheSourceAtTheLineInItsOwnFolder)
     TempDrives drives;
     testsupport::TempDir bin;
     const std::string trace = (drives.Base() / "editor-ran").string();
-    testsupport::WriteScript(bin.Path() / "gedit", "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > '" + trace +
-                                                       ".tmp'; /bin/mv '" + trace + ".tmp' '" + trace + "'\n");
+    EditeurQuiNote(bin.Path(), trace);
     testsupport::ScopedEnv path("PATH", bin.Str());
     drives.MakeDir("C:\\Scn\\Src");
     drives.MakeDir("C:\\Scn\\Autre");
