@@ -4,9 +4,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -133,6 +137,37 @@ bool ReadReport(int fd, Report& report)
     return got == sizeof report;
 }
 
+struct ChildStart {
+    const Prepared* prepared;
+    int reportFd;
+};
+
+int ChildMain(void* start)
+{
+    const auto* s = static_cast<const ChildStart*>(start);
+    ExecChild(*s->prepared, s->reportFd);
+}
+
+// Starts the program in a child that shares the caller's memory until its exec (as
+// vfork does; glibc's posix_spawn works the same way): no page tables are copied and
+// the caller's pages are not left copy-on-write, whose first write each costs a fault
+// afterwards. The calling thread waits until the child has called exec or exited; the
+// child only makes system calls, on a stack of its own, with every signal blocked
+// until it has reset their handlers.
+pid_t StartSharingMemory(const Prepared& p, int reportFd)
+{
+    constexpr std::size_t StackSize = 64 * 1024;
+    const std::unique_ptr<unsigned char[]> stack(new (std::nothrow) unsigned char[StackSize]);
+    if (!stack) {
+        errno = ENOMEM;
+        return -1;
+    }
+    ChildStart start{&p, reportFd};
+    // The stack grows down from its (16-byte aligned) top.
+    auto top = reinterpret_cast<std::uintptr_t>(stack.get() + StackSize) & ~std::uintptr_t{15};
+    return clone(ChildMain, reinterpret_cast<void*>(top), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+}
+
 void WaitFor(pid_t pid)
 {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
@@ -171,11 +206,11 @@ ShellResult Start(const Command& cmd, bool detach, int stdoutFd, int stderrFd, p
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
-    pid_t child = fork();
-    if (child == 0) {
+    // A detached program is started by an intermediate child that exits at once, which
+    // needs a child of its own memory.
+    pid_t child = detach ? fork() : StartSharingMemory(p, report[1]);
+    if (detach && child == 0) {
         close(report[0]);
-        if (!detach)
-            ExecChild(p, report[1]);
         pid_t program = fork();
         if (program == 0)
             ExecChild(p, report[1]);
