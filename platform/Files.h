@@ -120,6 +120,8 @@ public:
     // Closes; err::Success or the code of a failure the system reported at close.
     WinError Close();
     WinError LastError() const { return lastError_; }
+    // The file's size when OpenForSharedRead opened it; -1 for a file opened otherwise.
+    std::int64_t SizeAtOpen() const { return sizeAtOpen_; }
 
     // For the replacement created by CreateReplacement: renames the new content over
     // the final name. Returns err::Success or the code; the temporary file is gone
