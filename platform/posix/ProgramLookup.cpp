@@ -199,6 +199,8 @@ std::optional<ShellResult> CommandForProgram(const std::string& posixProgram, Co
             problem = LaunchProblem::Wine32Missing;
         else if (wine.loader32Refused)
             problem = LaunchProblem::Wine32Refused;
+        else
+            loader = wine.loader32; // what the launcher would run, without its shell's start
     } else if (format == ProgramFormat::Windows64 && !wine.loader64.empty()) {
         // Straight to the 64-bit loader: a launcher that tries its 32-bit twin first
         // fails where 32-bit code cannot run.
