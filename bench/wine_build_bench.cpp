@@ -18,9 +18,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,12 +31,17 @@ using testsupport::ScopedEnv;
 
 namespace {
 
-double Mediane(std::vector<double> v)
+// The value below which a fraction `q` of the times lie (by linear interpolation).
+double Quantile(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    const double rang = q * static_cast<double>(v.size() - 1);
+    const auto bas = static_cast<std::size_t>(rang);
+    const std::size_t haut = std::min(bas + 1, v.size() - 1);
+    return v[bas] + (v[haut] - v[bas]) * (rang - static_cast<double>(bas));
 }
+
+double Mediane(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 std::string Windows(const fs::path& p)
 {
@@ -106,8 +114,14 @@ struct Banc {
         QElapsedTimer t;
         t.start();
         QTest::mouseClick(bouton, Qt::LeftButton);
-        // The click starts the build; the window's own loop runs it to its end.
-        if (!QTest::qWaitFor([&] { return !fiche.EnCompilation(); }, 120000))
+        // The click starts the build; the window's events run it to its end, each handled
+        // as soon as it comes, as the application's own loop does (QTest::qWaitFor would
+        // add up to 10 ms of sleep to each step).
+        QTimer garde; // wakes the loop now and then, so a build that never ends is seen
+        garde.start(1000);
+        while (fiche.EnCompilation() && t.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (fiche.EnCompilation())
             std::fprintf(stderr, "the build did not end\n");
         const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
         const QString etat = fiche.findChild<QLabel*>(QStringLiteral("Panneau1"))->text();
@@ -150,17 +164,38 @@ int main(int argc, char* argv[])
         fiche.show();
         Attends(2000);
         banc.Clic(fiche); // warm-up
+        // A Wine program's start is bimodal under qemu-i386: some runs take about 150 ms
+        // more, whoever starts them, in spells. Many rounds, a pause between runs, and
+        // beside the medians the fast runs of each side compared on their own (a run is
+        // fast within 80 ms of the quickest of all, half the gap between the two modes).
+        constexpr int Tours = 40;
         std::vector<double> tavren, direct;
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < Tours; ++i) {
+            Attends(100);
             direct.push_back(banc.Direct());
+            Attends(100);
             tavren.push_back(banc.Clic(fiche));
         }
-        const double mt = Mediane(tavren), md = Mediane(direct);
-        std::printf(
-            "warm server, 15 interleaved rounds: click to \"Créé et Copié\" median %.1f ms "
-            "(min %.1f), the loader running BGLComp.exe directly median %.1f ms (min %.1f): Tavren adds %.1f ms\n",
-            mt, *std::min_element(tavren.begin(), tavren.end()), md, *std::min_element(direct.begin(), direct.end()),
-            mt - md);
+        const double seuil = std::min(*std::min_element(tavren.begin(), tavren.end()),
+                                      *std::min_element(direct.begin(), direct.end())) +
+                             80;
+        auto rapides = [seuil](const std::vector<double>& v) {
+            std::vector<double> r;
+            std::copy_if(v.begin(), v.end(), std::back_inserter(r), [seuil](double x) { return x < seuil; });
+            return r;
+        };
+        const std::vector<double> tavrenRapides = rapides(tavren), directRapides = rapides(direct);
+        std::printf("warm server, %d interleaved rounds, click to \"Créé et Copié\" against the loader running "
+                    "BGLComp.exe directly:\n",
+                    Tours);
+        std::printf("  all runs:  median Tavren %.1f ms, direct %.1f ms: Tavren adds %.1f ms\n", Mediane(tavren),
+                    Mediane(direct), Mediane(tavren) - Mediane(direct));
+        if (!tavrenRapides.empty() && !directRapides.empty())
+            std::printf(
+                "  fast runs: median Tavren %.1f ms (%zu runs), direct %.1f ms (%zu runs): Tavren adds %.1f ms\n",
+                Mediane(tavrenRapides), tavrenRapides.size(), Mediane(directRapides), directRapides.size(),
+                Mediane(tavrenRapides) - Mediane(directRapides));
+        std::printf("  quickest:  Tavren %.1f ms, direct %.1f ms\n", Quantile(tavren, 0), Quantile(direct, 0));
     }
 
     std::vector<double> premiers, suivants;
