@@ -325,7 +325,9 @@ TEST_P(WineBuildTest, ACancelDuringAColdWineStartLeavesWineServingTheNextBuild)
         fenetre.attentes = 0;
         fenetre.annuleApres = annuleApres;
         Lance(comp);
-        EXPECT_EQ(fenetre.journal.back(), "P1:Compilation annulée");
+        // A build that ended before its cancel says why through what the compiler wrote.
+        EXPECT_EQ(fenetre.journal.back(), "P1:Compilation annulée")
+            << (journal.Entrees().empty() ? std::string() : journal.Entrees().back().sortie);
 
         // The next build: a warm server answers at once; a broken one would hold it until
         // the wait cap (30 s) ends the build as a failure.
