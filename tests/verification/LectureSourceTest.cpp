@@ -31,9 +31,8 @@ TEST(LectureSourceTest, EveryByteWhateverTheSize)
     constexpr std::size_t Mio = std::size_t{1} << 20;
     contract::ContractFolder dossier;
     const std::string chemin = dossier.In("Source.xml");
-    for (const std::size_t taille :
-         {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{4096}, Mio - 1, Mio, Mio + 1,
-          3 * Mio + 7}) {
+    for (const std::size_t taille : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16},
+                                     std::size_t{4096}, Mio - 1, Mio, Mio + 1, 3 * Mio + 7}) {
         SCOPED_TRACE(taille);
         const std::string attendus = Octets(taille);
         dossier.WriteFile(chemin, attendus);
