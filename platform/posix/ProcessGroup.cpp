@@ -155,8 +155,10 @@ int SignalGroupSparingWine(pid_t group, int sig)
         std::erase_if(members, [&](const Member& m) {
             if (LineageOf(m.pid).group != group)
                 return true; // gone, or moved to a group of its own
+            // A process in the middle of its exec shows no command line for a moment (as
+            // does one that has ended): not yet its program either.
             const std::string cmdline = CmdlineOf(m.pid);
-            if (!late && cmdline == m.cmdline)
+            if (!late && (cmdline == m.cmdline || cmdline.empty()))
                 return false;
             judge(m.pid, cmdline);
             return true;

@@ -516,7 +516,8 @@ TEST_F(ShellTest, TerminateJudgesAForkByTheProgramItBecomes)
     std::string cmdline;
     for (int i = 0; i < 500 && !cmdline.starts_with("C:\\windows\\"); ++i) {
         cmdline = testsupport::ReadAll("/proc/" + std::to_string(fork) + "/cmdline");
-        if (cmdline.empty())
+        // An empty line is a process in the middle of its exec, or one that has ended.
+        if (cmdline.empty() && kill(fork, 0) != 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
