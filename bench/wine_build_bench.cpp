@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,17 +30,12 @@ using testsupport::ScopedEnv;
 
 namespace {
 
-// The value below which a fraction `q` of the times lie (by linear interpolation).
-double Quantile(std::vector<double> v, double q)
+double Mediane(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    const double rang = q * static_cast<double>(v.size() - 1);
-    const auto bas = static_cast<std::size_t>(rang);
-    const std::size_t haut = std::min(bas + 1, v.size() - 1);
-    return v[bas] + (v[haut] - v[bas]) * (rang - static_cast<double>(bas));
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
-
-double Mediane(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 std::string Windows(const fs::path& p)
 {
@@ -176,9 +170,9 @@ int main(int argc, char* argv[])
             Attends(100);
             tavren.push_back(banc.Clic(fiche));
         }
-        const double seuil = std::min(*std::min_element(tavren.begin(), tavren.end()),
-                                      *std::min_element(direct.begin(), direct.end())) +
-                             80;
+        const double minTavren = *std::min_element(tavren.begin(), tavren.end());
+        const double minDirect = *std::min_element(direct.begin(), direct.end());
+        const double seuil = std::min(minTavren, minDirect) + 80;
         auto rapides = [seuil](const std::vector<double>& v) {
             std::vector<double> r;
             std::copy_if(v.begin(), v.end(), std::back_inserter(r), [seuil](double x) { return x < seuil; });
@@ -195,7 +189,7 @@ int main(int argc, char* argv[])
                 "  fast runs: median Tavren %.1f ms (%zu runs), direct %.1f ms (%zu runs): Tavren adds %.1f ms\n",
                 Mediane(tavrenRapides), tavrenRapides.size(), Mediane(directRapides), directRapides.size(),
                 Mediane(tavrenRapides) - Mediane(directRapides));
-        std::printf("  quickest:  Tavren %.1f ms, direct %.1f ms\n", Quantile(tavren, 0), Quantile(direct, 0));
+        std::printf("  quickest:  Tavren %.1f ms, direct %.1f ms\n", minTavren, minDirect);
     }
 
     std::vector<double> premiers, suivants;

@@ -1,5 +1,5 @@
-// Reading a source whole: every byte, whatever the size against the room taken for the
-// size seen at open and against the blocks taken beyond it, and why a file cannot be read.
+// Reading a source whole: every byte at sizes around the string's own room and the 1 MiB
+// block a file that grows is read by, and why a file cannot be read.
 #include "contract/ContractFolder.h"
 #include "verification/LectureSource.h"
 
