@@ -16,13 +16,28 @@ namespace platform::posix {
 
 namespace {
 
+std::string_view BaseName(std::string_view arg) { return arg.substr(arg.rfind('/') + 1); }
+
+// Wine's server (wineserver64, wineserver32), or the script that starts it (Debian's
+// /usr/lib/wine/wineserver).
+bool IsServer(std::string_view arg)
+{
+    return !arg.empty() && arg.front() == '/' && BaseName(arg).starts_with("wineserver");
+}
+
 // The loaders, preloaders and emulator that come before the program in a command line.
 bool IsRunner(std::string_view arg)
 {
     if (arg.empty() || arg.front() != '/')
         return false;
-    const std::string_view base = arg.substr(arg.rfind('/') + 1);
+    const std::string_view base = BaseName(arg);
     return base.starts_with("wine") || base.starts_with("qemu-");
+}
+
+bool IsShell(std::string_view arg)
+{
+    const std::string_view base = BaseName(arg);
+    return base == "sh" || base == "dash" || base == "bash";
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view start)
@@ -53,10 +68,11 @@ std::string CmdlineOf(pid_t pid)
 struct Lineage {
     pid_t parent = -1;
     pid_t group = -1;
+    bool ended = false; // a zombie: nothing left to signal
 };
 
-// The parent and the process group of `pid` from /proc/PID/stat (its fourth and fifth
-// fields); -1 for what cannot be read.
+// The state, the parent and the process group of `pid` from /proc/PID/stat (its third to
+// fifth fields); -1 for what cannot be read.
 Lineage LineageOf(pid_t pid)
 {
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";
@@ -78,7 +94,7 @@ Lineage LineageOf(pid_t pid)
     long ppid = 0, pgrp = 0;
     if (std::sscanf(buffer + close + 1, " %c %ld %ld", &state, &ppid, &pgrp) != 3)
         return {};
-    return {static_cast<pid_t>(ppid), static_cast<pid_t>(pgrp)};
+    return {static_cast<pid_t>(ppid), static_cast<pid_t>(pgrp), state == 'Z' || state == 'X'};
 }
 
 // How long a process just forked may take to become the program it starts, before it is
@@ -90,6 +106,17 @@ constexpr auto kExecGrace = std::chrono::milliseconds(500);
 
 bool IsWineOwnProgram(std::string_view cmdline)
 {
+    // Wine's server, run directly or by the shell of its launcher script: a first program
+    // started cold starts it in the program's group, until it moves to a session of its own.
+    const std::string_view first = cmdline.substr(0, cmdline.find('\0'));
+    if (IsServer(first))
+        return true;
+    if (IsShell(first)) {
+        std::string_view rest = cmdline.substr(std::min(cmdline.size(), first.size() + 1));
+        while (!rest.empty() && rest.front() == '-')
+            rest.remove_prefix(std::min(rest.size(), rest.find('\0') + 1));
+        return IsServer(rest.substr(0, rest.find('\0')));
+    }
     while (!cmdline.empty()) {
         const std::size_t end = cmdline.find('\0');
         const std::string_view arg = cmdline.substr(0, end);
@@ -114,12 +141,16 @@ int SignalGroupSparingWine(pid_t group, int sig)
         const int leader = ::kill(group, sig) == 0 ? 1 : 0;
         return ::kill(-group, sig) == 0 ? leader + 1 : leader;
     }
-    // The group as it is before anyone is signalled: a fork still carrying its parent's
-    // command line is told apart while its parent is there to compare with.
+    // The group as it is before anyone is signalled. A member that still carries the
+    // command line of its parent or of the leader is a fork that has not become its
+    // program yet (Wine starts a program by a double fork, so the parent of its last fork
+    // may be gone already); one that shows no command line is in the middle of its exec.
+    // Both are judged once they show their program.
+    const std::string leaderCmdline = CmdlineOf(group);
     struct Member {
         pid_t pid;
         std::string cmdline;
-        bool fork;
+        bool pending;
     };
     std::vector<Member> members;
     while (const dirent* entry = ::readdir(proc)) {
@@ -128,11 +159,12 @@ int SignalGroupSparingWine(pid_t group, int sig)
         if (pid <= 0 || *end || pid == group)
             continue;
         const Lineage lineage = LineageOf(static_cast<pid_t>(pid));
-        if (lineage.group != group)
+        if (lineage.group != group || lineage.ended)
             continue;
         std::string cmdline = CmdlineOf(static_cast<pid_t>(pid));
-        const bool fork = !cmdline.empty() && lineage.parent > 0 && cmdline == CmdlineOf(lineage.parent);
-        members.push_back({static_cast<pid_t>(pid), std::move(cmdline), fork});
+        const bool pending = cmdline.empty() || cmdline == leaderCmdline ||
+                             (lineage.parent > 0 && cmdline == CmdlineOf(lineage.parent));
+        members.push_back({static_cast<pid_t>(pid), std::move(cmdline), pending});
     }
     ::closedir(proc);
 
@@ -145,18 +177,17 @@ int SignalGroupSparingWine(pid_t group, int sig)
             ++signalled;
     };
     for (const Member& m : members)
-        if (!m.fork)
+        if (!m.pending)
             judge(m.pid, m.cmdline);
-    // Forks are judged once they have become their program, or at the end of the grace.
-    std::erase_if(members, [](const Member& m) { return !m.fork; });
+    // The others once they have become their program, or at the end of the grace.
+    std::erase_if(members, [](const Member& m) { return !m.pending; });
     const auto deadline = std::chrono::steady_clock::now() + kExecGrace;
     while (!members.empty()) {
         const bool late = std::chrono::steady_clock::now() >= deadline;
         std::erase_if(members, [&](const Member& m) {
-            if (LineageOf(m.pid).group != group)
-                return true; // gone, or moved to a group of its own
-            // A process in the middle of its exec shows no command line for a moment (as
-            // does one that has ended): not yet its program either.
+            const Lineage lineage = LineageOf(m.pid);
+            if (lineage.group != group || lineage.ended)
+                return true; // ended, or moved to a group of its own
             const std::string cmdline = CmdlineOf(m.pid);
             if (!late && (cmdline == m.cmdline || cmdline.empty()))
                 return false;

@@ -490,39 +490,54 @@ TEST_F(ShellTest, TerminateSparesWinesOwnProgramsInTheGroup)
 
 // Wine starts its start-up program by a fork that carries the compiler's command line
 // until it becomes wineboot: stopped then, it would leave the prefix's server waiting for
-// a start-up that never comes. The fork is judged by what it becomes.
+// a start-up that never comes. The fork is judged by what it becomes, whether its parent
+// is still there (a plain fork) or has already gone (the last fork of Wine's double fork,
+// whose parent exits at once).
 TEST_F(ShellTest, TerminateJudgesAForkByTheProgramItBecomes)
 {
-    testsupport::WriteScript(drives.Posix("C:\\Bin\\Cold.exe"),
-                             "exec /bin/bash -c '( echo $BASHPID > fork.pid; /bin/sleep 5\n"
-                             "  exec -a \"C:\\\\windows\\\\system32\\\\wineboot.exe\" /bin/sleep 100 ) &\n"
-                             "wait'\n");
-    Process p;
-    ASSERT_TRUE(IsStarted(ShellExecuteProcess("C:\\Bin\\Cold.exe", "", "C:\\Scn\\", show::Normal, p)));
-    std::string text;
-    for (int i = 0; i < 1000 && text.find('\n') == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        text = testsupport::ReadAll(drives.Posix("C:\\Scn\\fork.pid"));
-    }
-    ASSERT_FALSE(text.empty());
-    const pid_t fork = std::stoi(text);
-    ASSERT_EQ(testsupport::ReadAll("/proc/" + std::to_string(fork) + "/cmdline"),
-              testsupport::ReadAll("/proc/" + std::to_string(getpgid(fork)) + "/cmdline"))
-        << "still a copy of the program when Terminate looks";
+    static const struct {
+        const char* nom;
+        const char* script;
+    } cas[] = {
+        {"a fork of the program", "exec /bin/bash -c '( echo $BASHPID > fork.pid; /bin/sleep 5\n"
+                                  "  exec -a \"C:\\\\windows\\\\system32\\\\wineboot.exe\" /bin/sleep 100 ) &\n"
+                                  "wait'\n"},
+        {"the last fork of a double fork",
+         "exec /bin/bash -c '( ( echo $BASHPID > fork.pid; /bin/sleep 5\n"
+         "  exec -a \"C:\\\\windows\\\\system32\\\\wineboot.exe\" /bin/sleep 100 ) & )\n"
+         "/bin/sleep 100 & wait'\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove(drives.Posix("C:\\Scn\\fork.pid"));
+        testsupport::WriteScript(drives.Posix("C:\\Bin\\Cold.exe"), c.script);
+        Process p;
+        ASSERT_TRUE(IsStarted(ShellExecuteProcess("C:\\Bin\\Cold.exe", "", "C:\\Scn\\", show::Normal, p)));
+        std::string text;
+        for (int i = 0; i < 1000 && text.find('\n') == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            text = testsupport::ReadAll(drives.Posix("C:\\Scn\\fork.pid"));
+        }
+        ASSERT_FALSE(text.empty());
+        const pid_t fork = std::stoi(text);
+        ASSERT_EQ(testsupport::ReadAll("/proc/" + std::to_string(fork) + "/cmdline"),
+                  testsupport::ReadAll("/proc/" + std::to_string(getpgid(fork)) + "/cmdline"))
+            << "still a copy of the program when Terminate looks";
 
-    p.Terminate();
-    // The fork's sleep was the program's own child and is ended; the fork then becomes
-    // Wine's program, which is spared.
-    std::string cmdline;
-    for (int i = 0; i < 500 && !cmdline.starts_with("C:\\windows\\"); ++i) {
-        cmdline = testsupport::ReadAll("/proc/" + std::to_string(fork) + "/cmdline");
-        // An empty line is a process in the middle of its exec, or one that has ended.
-        if (cmdline.empty() && kill(fork, 0) != 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        p.Terminate();
+        // The fork's sleep was the program's own child and is ended; the fork then becomes
+        // Wine's program, which is spared.
+        std::string cmdline;
+        for (int i = 0; i < 500 && !cmdline.starts_with("C:\\windows\\"); ++i) {
+            cmdline = testsupport::ReadAll("/proc/" + std::to_string(fork) + "/cmdline");
+            // An empty line is a process in the middle of its exec, or one that has ended.
+            if (cmdline.empty() && kill(fork, 0) != 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(cmdline.starts_with("C:\\windows\\system32\\wineboot.exe")) << "the fork was stopped: " << cmdline;
+        kill(fork, SIGKILL);
     }
-    EXPECT_TRUE(cmdline.starts_with("C:\\windows\\system32\\wineboot.exe")) << "the fork was stopped: " << cmdline;
-    kill(fork, SIGKILL);
 }
 
 TEST(ProcessGroupTest, WinesOwnProgramsAreToldByTheirWindowsPathAfterTheirLoaders)
@@ -548,6 +563,14 @@ TEST(ProcessGroupTest, WinesOwnProgramsAreToldByTheirWindowsPathAfterTheirLoader
         {"D:\\windows\\system32\\services.exe\0"s, true},
         {""s, false},
         {"/usr/lib/wine/wine64\0"s, false},
+        // Wine's server, which a cold start starts in the program's group, and the shell
+        // of Debian's script that starts it.
+        {"/usr/lib/wine/wineserver64\0-p0\0"s, true},
+        {"/bin/sh\0-e\0/usr/lib/wine/wineserver\0"s, true},
+        {"/usr/bin/wineserver\0"s, true},
+        {"/bin/sh\0-e\0/home/p/BGLComp/build.sh\0"s, false},
+        {"/bin/sh\0-e\0"s, false},
+        {"wineserver\0"s, false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cmdline);
