@@ -113,8 +113,10 @@ bool IsWineOwnProgram(std::string_view cmdline)
         return true;
     if (IsShell(first)) {
         std::string_view rest = cmdline.substr(std::min(cmdline.size(), first.size() + 1));
-        while (!rest.empty() && rest.front() == '-')
-            rest.remove_prefix(std::min(rest.size(), rest.find('\0') + 1));
+        while (!rest.empty() && rest.front() == '-') {
+            const std::size_t end = rest.find('\0');
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
         return IsServer(rest.substr(0, rest.find('\0')));
     }
     while (!cmdline.empty()) {

@@ -570,6 +570,7 @@ TEST(ProcessGroupTest, WinesOwnProgramsAreToldByTheirWindowsPathAfterTheirLoader
         {"/usr/bin/wineserver\0"s, true},
         {"/bin/sh\0-e\0/home/p/BGLComp/build.sh\0"s, false},
         {"/bin/sh\0-e\0"s, false},
+        {"/bin/sh\0-e"s, false},
         {"wineserver\0"s, false},
     };
     for (const auto& c : cas) {
