@@ -27,10 +27,20 @@ struct Lancement {
     std::string dossier;
 };
 
+// The App Paths entry lives in the user's registry, one for the whole Wine prefix, while
+// ctest runs each case as a program of its own at the same time as the others: a case
+// holds this named mutex from its SetUp to the end of its TearDown, so no other case sets
+// or deletes the entry under it.
 class NotepadPlusPlusTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        registre = CreateMutexW(nullptr, FALSE, L"Local\\TavrenNotepadPlusPlusTestAppPath");
+        ASSERT_NE(registre, nullptr) << GetLastError();
+        const DWORD attente = WaitForSingleObject(registre, INFINITE);
+        ASSERT_TRUE(attente == WAIT_OBJECT_0 || attente == WAIT_ABANDONED) << attente;
+        possede = true;
+        RegDeleteKeyW(HKEY_CURRENT_USER, kAppPath);
         base = fs::temp_directory_path() / ("tavren-npp-" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(base);
         fs::create_directories(base / "Src");
@@ -45,6 +55,10 @@ protected:
         SetEnvironmentVariableW(L"TAVREN_EDITEUR_TRACE", nullptr);
         std::error_code ignore;
         fs::remove_all(base, ignore);
+        if (possede)
+            ReleaseMutex(registre);
+        if (registre)
+            CloseHandle(registre);
     }
 
     // The App Paths entry names `program`, between quotes as installers write it.
@@ -79,6 +93,8 @@ protected:
     }
 
     fs::path base, trace, standin;
+    HANDLE registre = nullptr;
+    bool possede = false;
 };
 
 } // namespace
