@@ -22,6 +22,7 @@ using Args = std::vector<std::string>;
 const wchar_t* const kAppPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\notepad++.exe";
 
 struct Lancement {
+    int code = 0; // what ShellEditAt returned
     bool complet = false;
     Args args;
     std::string dossier;
@@ -75,7 +76,9 @@ protected:
         fs::remove(trace);
         Lancement l;
         const std::string folder = (base / "Src").string() + "\\";
-        if (!platform::IsStarted(platform::ShellEditAt(document, folder, line, column)))
+        const platform::ShellResult rc = platform::ShellEditAt(document, folder, line, column);
+        l.code = static_cast<int>(rc);
+        if (!platform::IsStarted(rc))
             return l;
         for (int i = 0; i < 3000 && !fs::exists(trace); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -115,7 +118,7 @@ TEST_F(NotepadPlusPlusTest, TheAppPathsEntryIsToldTheLineAndColumn)
     };
     for (const auto& c : cases) {
         const Lancement l = Ouvre(c.document, c.line, c.column);
-        ASSERT_TRUE(l.complet) << c.document;
+        ASSERT_TRUE(l.complet) << c.document << " (ShellEditAt: " << l.code << ")";
         EXPECT_EQ(l.args, c.expected) << c.document << " " << c.line << ":" << c.column;
         EXPECT_TRUE(fs::equivalent(l.dossier, base / "Src")) << l.dossier;
     }
@@ -130,7 +133,7 @@ TEST_F(NotepadPlusPlusTest, WithoutAnEntryTheProgramFilesFolderIsLookedIn)
     SetEnvironmentVariableW(L"ProgramFiles", (base / "Programmes").wstring().c_str());
     const Lancement l = Ouvre("Tower.xml", 12, 5);
     SetEnvironmentVariableW(L"ProgramFiles", had ? saved : nullptr);
-    ASSERT_TRUE(l.complet);
+    ASSERT_TRUE(l.complet) << "ShellEditAt: " << l.code;
     EXPECT_EQ(l.args, (Args{"-n12", "-c5", "Tower.xml"}));
 }
 
