@@ -80,9 +80,23 @@ protected:
         l.code = static_cast<int>(rc);
         if (!platform::IsStarted(rc))
             return l;
-        for (int i = 0; i < 3000 && !fs::exists(trace); ++i)
+        // The stand-in renames its trace into place and closes its handle only after: until
+        // then the file is there but cannot be opened without sharing its deletion, which
+        // the C runtime's open does not ask for. So it is read again until it opens.
+        for (int i = 0; i < 3000; ++i) {
+            if (Lit(l))
+                return l;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return l;
+    }
+
+    bool Lit(Lancement& l) const
+    {
         std::ifstream in(trace, std::ios::binary);
+        if (!in)
+            return false;
+        l.args.clear();
         std::string ligne;
         while (std::getline(in, ligne)) {
             if (ligne.rfind("cwd=", 0) == 0) {
@@ -92,7 +106,7 @@ protected:
                 l.args.push_back(ligne);
             }
         }
-        return l;
+        return l.complet;
     }
 
     fs::path base, trace, standin;
