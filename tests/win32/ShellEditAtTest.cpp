@@ -80,9 +80,9 @@ protected:
         l.code = static_cast<int>(rc);
         if (!platform::IsStarted(rc))
             return l;
-        // The stand-in renames its trace into place and closes its handle only after: until
-        // then the file is there but cannot be opened without sharing its deletion, which
-        // the C runtime's open does not ask for. So it is read again until it opens.
+        // Wine's move of the trace into place keeps the file open, with deletion access,
+        // until the move returns: until then the C runtime's open, which does not share
+        // deletion, fails. So the trace is read again until it opens whole.
         for (int i = 0; i < 3000; ++i) {
             if (Lit(l))
                 return l;
